@@ -1,0 +1,40 @@
+#include "engine/object/Object.h"
+
+#include "engine/base/TypeName.h"
+#include "engine/object/ObjectLifetime.h"
+
+namespace engine {
+
+namespace {
+int nextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+}  // namespace
+
+Object::Object(std::string name)
+    : _name(std::move(name)), _instanceId(nextInstanceId()), _liveness(std::make_shared<ObjectLiveness>()) {
+    _liveness->object = this;
+}
+
+Object::~Object() { markDestroyed(); }
+
+std::string Object::toString() const { return name() + " (" + shortTypeName(typeid(*this)) + ")"; }
+
+void Object::markDestroyed() { _liveness->object = nullptr; }
+
+void Object::destroyNow() { markDestroyed(); }
+
+void Object::destroy(Object* object, float delay) {
+    if (!object || !object->isAlive()) return;
+    object->_destroyPending = true;
+    ObjectLifetime::enqueue(*object, delay);
+}
+
+void Object::destroyImmediate(Object* object) {
+    if (!object || !object->isAlive()) return;
+    object->_destroyPending = true;
+    object->destroyNow();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The main loop. One Engine exists at a time; it owns the world (scenes and objects), the task
+// scheduler and the frame systems that other engine modules register (physics, tweens, UI...).
+//
+// One frame, in this order:
+//   1. Input systems (input is polled, pointer events reach the UI)
+//   2. fixed steps of Time::fixedDeltaTime: fixedUpdate, PhysicsStep systems, PhysicsContacts systems
+//   3. start for components that have not started, then update
+//   4. tasks waiting for the next frame, a time or a predicate resume
+//   5. Animate systems (tweens and delayed calls, animation controllers, navigation agents)
+//   6. lateUpdate
+//   7. Render systems
+//   8. tasks waiting for the end of the frame resume; then pending destructions apply
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime/Task.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+enum class FramePhase { Input, PhysicsStep, PhysicsContacts, Animate, Render };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    [[nodiscard]] World& world() { return _world; }
+    [[nodiscard]] TaskScheduler& tasks() { return _tasks; }
+
+    /// Runs exactly one frame of `unscaledDeltaTime` seconds (the manual clock).
+    void step(float unscaledDeltaTime);
+    /// Runs frames on the real clock, honouring Application::targetFrameRate, until the
+    /// application quits or `maxFrames` (when not negative) have run.
+    void run(int maxFrames = -1);
+
+    /// Registers a per-frame system; lower `order` runs first within a phase. Returns an id for
+    /// removeSystem.
+    int addSystem(FramePhase phase, std::function<void()> system, int order = 0);
+    void removeSystem(int id);
+
+    /// Application notifications, delivered to every component of an active object.
+    void notifyPause(bool paused);
+    void notifyFocus(bool focused);
+    /// Sets the quitting flag, then calls onApplicationQuit on every component that has woken.
+    void quit();
+
+private:
+    struct System {
+        int id;
+        FramePhase phase;
+        int order;
+        std::function<void()> run;
+    };
+    void runFrame(float unscaledDeltaTime, double realtime);
+    void runSystems(FramePhase phase);
+    void runFixedSteps();
+    template <class F>
+    void forEachComponent(F&& visit);
+
+    World _world;
+    TaskScheduler _tasks;
+    std::vector<System> _systems;
+    int _nextSystemId = 1;
+    double _fixedAccumulator = 0.0;
+    bool _hasRealtime = false;
+    std::chrono::steady_clock::time_point _startTime;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : Object(std::move(name)) {
+    _transform = transform.get();
+    transform->_sceneObject = this;
+    _components.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() {
+    // Children first, then components in reverse order of addition; hooks ran in destroyNow.
+    _children.clear();
+    while (!_components.empty()) _components.pop_back();
+}
+
+SceneObject& SceneObject::createWithTransform(std::string name, std::unique_ptr<Transform> transform,
+                                              Transform* parent, Scene* scene) {
+    World& world = World::current();
+    std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name), std::move(transform)));
+    SceneObject& object = *owned;
+    world.registerComponent(*object._transform);
+    if (parent) {
+        object._transform->_parent = parent;
+        object._activeInHierarchy = parent->sceneObject().activeInHierarchy();
+        parent->sceneObject()._children.push_back(std::move(owned));
+    } else {
+        Scene& target = scene ? *scene : world.activeScene();
+        object._rootScene = &target;
+        target._roots.push_back(std::move(owned));
+    }
+    if (world.lifecycleDeferred()) world.noteCreatedWhileDeferred(object);
+    else Lifecycle::activate(*object._transform);
+    return object;
+}
+
+Scene* SceneObject::scene() const {
+    const SceneObject* o = this;
+    while (SceneObject* p = o->parentObject()) o = p;
+    return o->_rootScene;
+}
+
+SceneObject* SceneObject::parentObject() const {
+    Transform* p = _transform->parent();
+    return p ? &p->sceneObject() : nullptr;
+}
+
+void SceneObject::setLayer(int layer) {
+    if (!ENGINE_CHECK(layer >= 0 && layer < 32)) return;
+    _layer = layer;
+}
+
+void SceneObject::setActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    refreshActiveState();
+}
+
+void SceneObject::refreshActiveState() {
+    const SceneObject* parent = parentObject();
+    const bool nowActive = _activeSelf && (!parent || parent->_activeInHierarchy);
+    if (nowActive == _activeInHierarchy) return;
+    _activeInHierarchy = nowActive;
+    World* world = World::currentOrNull();
+    const bool deferred = world && world->lifecycleDeferred();
+
+    // Hooks may add or destroy components and children: walk over weak snapshots.
+    std::vector<Ref<Component>> components;
+    for (auto& c : _components) components.emplace_back(c.get());
+    std::vector<Ref<SceneObject>> children;
+    for (auto& child : _children) children.emplace_back(child.get());
+
+    Ref<SceneObject> self(this);
+    for (auto& c : components) {
+        if (!c || !self) continue;
+        if (nowActive) {
+            if (!deferred || c->hasAwoken()) Lifecycle::activate(*c);
+        } else {
+            Lifecycle::deactivate(*c);
+        }
+    }
+    for (auto& child : children)
+        if (child && self) child->refreshActiveState();
+}
+
+Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._sceneObject = this;
+    _components.push_back(std::move(component));
+    World& world = World::current();
+    world.registerComponent(c);
+    if (world.lifecycleDeferred()) world.noteCreatedWhileDeferred(*this);
+    else Lifecycle::activate(c);
+    return c;
+}
+
+void SceneObject::removeComponent(Component& component) {
+    auto it = std::find_if(_components.begin(), _components.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (it == _components.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    _components.erase(it);
+    owned.reset();
+}
+
+void SceneObject::runDestroyHooksRecursive() {
+    _destroying = true;
+    std::vector<Ref<Component>> components;
+    for (auto& c : _components) components.emplace_back(c.get());
+    for (auto& c : components)
+        if (c) Lifecycle::runDestroyHooks(*c);
+    std::vector<Ref<SceneObject>> children;
+    for (auto& child : _children) children.emplace_back(child.get());
+    for (auto& child : children)
+        if (child) child->runDestroyHooksRecursive();
+}
+
+std::unique_ptr<SceneObject> SceneObject::releaseFromOwner() {
+    auto& owner = parentObject() ? parentObject()->_children : scene()->_roots;
+    auto it = std::find_if(owner.begin(), owner.end(),
+                           [&](const std::unique_ptr<SceneObject>& o) { return o.get() == this; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    owner.erase(it);
+    return owned;
+}
+
+void SceneObject::destroyNow() {
+    if (_destroying) return;
+    Ref<SceneObject> self(this);
+    runDestroyHooksRecursive();
+    if (!self) return;
+    if (World* world = World::currentOrNull()) world->forgetDeferred(*this);
+    // Frees this object and its subtree.
+    std::unique_ptr<SceneObject> owned = releaseFromOwner();
+    owned.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Lifecycle.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+template <class F>
+void forEachDepthFirst(SceneObject& object, F&& visit) {
+    visit(object);
+    for (size_t i = 0; i < object.childCount(); ++i) forEachDepthFirst(*object.childAt(i), visit);
+}
+}  // namespace
+
+World::World() {
+    if (g_current) throw EngineError("Only one engine world may exist at a time.");
+    g_current = this;
+    _persistent = std::make_unique<Scene>(kPersistentSceneName, 0);
+}
+
+World::~World() {
+    destroyEverything();
+    g_current = nullptr;
+}
+
+World& World::current() {
+    if (!g_current) throw EngineError("No engine world exists.");
+    return *g_current;
+}
+
+World* World::currentOrNull() { return g_current; }
+
+Scene& World::createScene(std::string name) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), _nextSceneHandle++));
+    Scene& scene = *_scenes.back();
+    if (!_active) _active = &scene;
+    return scene;
+}
+
+void World::unloadScene(Scene& scene) {
+    if (&scene == _persistent.get()) {
+        Log::error("[World::unloadScene] The persistent area cannot be unloaded.");
+        return;
+    }
+    scene._loaded = false;
+    scene.destroyAllObjects();
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    _scenes.erase(it);
+    if (_active == &scene) _active = _scenes.empty() ? nullptr : _scenes.front().get();
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+    std::vector<Scene*> scenes;
+    for (auto& s : _scenes) scenes.push_back(s.get());
+    return scenes;
+}
+
+Scene* World::findScene(const std::string& name) const {
+    for (auto& s : _scenes)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Scene& World::activeScene() {
+    if (!_active) createScene("Untitled");
+    return *_active;
+}
+
+void World::setActiveScene(Scene& scene) {
+    if (&scene == _persistent.get()) {
+        Log::error("[World::setActiveScene] The persistent area cannot be the active scene.");
+        return;
+    }
+    _active = &scene;
+}
+
+void World::dontDestroyOnLoad(SceneObject& object) {
+    SceneObject& root = object.transform().root().sceneObject();
+    Scene* from = root.scene();
+    if (from == _persistent.get()) return;
+    auto it = std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& r) { return r.get() == &root; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    from->_roots.erase(it);
+    _persistent->_roots.push_back(std::move(owned));
+    root._rootScene = _persistent.get();
+}
+
+SceneObject* World::findWithTag(const std::string& tag) const {
+    auto all = findObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> World::findObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> found;
+    auto visitScene = [&](const Scene& scene) {
+        for (auto& root : scene._roots)
+            forEachDepthFirst(*root, [&](SceneObject& o) {
+                if (o.activeInHierarchy() && o.compareTag(tag) && o.isAlive()) found.push_back(&o);
+            });
+    };
+    for (auto& s : _scenes) visitScene(*s);
+    visitScene(*_persistent);
+    return found;
+}
+
+SceneObject* World::findObject(const std::string& name) const {
+    SceneObject* found = nullptr;
+    auto visitScene = [&](const Scene& scene) {
+        for (auto& root : scene._roots)
+            forEachDepthFirst(*root, [&](SceneObject& o) {
+                if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
+            });
+    };
+    for (auto& s : _scenes) visitScene(*s);
+    visitScene(*_persistent);
+    return found;
+}
+
+void World::registerComponent(Component& component) {
+    component._registryIndex = _components.size();
+    _components.push_back(&component);
+}
+
+void World::unregisterComponent(Component& component) {
+    const size_t index = component._registryIndex;
+    if (index < _components.size() && _components[index] == &component) {
+        _components[index] = nullptr;
+        _hasEmptySlots = true;
+    }
+    component._registryIndex = static_cast<size_t>(-1);
+}
+
+void World::compactComponents() {
+    if (!_hasEmptySlots) return;
+    size_t out = 0;
+    for (Component* c : _components) {
+        if (!c) continue;
+        c->_registryIndex = out;
+        _components[out++] = c;
+    }
+    _components.resize(out);
+    _hasEmptySlots = false;
+}
+
+void World::addObserver(ComponentObserver* observer) { _observers.push_back(observer); }
+
+void World::removeObserver(ComponentObserver* observer) {
+    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
+}
+
+void World::notifyDisabled(Component& component) {
+    for (auto* o : _observers) o->onComponentDisabled(component);
+}
+
+void World::notifyDestroyed(Component& component) {
+    for (auto* o : _observers) o->onComponentDestroyed(component);
+}
+
+void World::beginDeferredLifecycle() { ++_deferDepth; }
+
+void World::endDeferredLifecycle() {
+    if (_deferDepth == 0 || --_deferDepth > 0) return;
+    std::vector<Ref<SceneObject>> objects = std::move(_deferredObjects);
+    _deferredObjects.clear();
+    for (auto& object : objects) {
+        if (!object || !object->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> components;
+        for (size_t i = 0; i < object->componentCount(); ++i) components.emplace_back(object->componentAt(i));
+        for (auto& c : components)
+            if (c) Lifecycle::activate(*c);
+    }
+}
+
+void World::noteCreatedWhileDeferred(SceneObject& object) {
+    for (auto& o : _deferredObjects)
+        if (o.get() == &object) return;
+    _deferredObjects.emplace_back(&object);
+}
+
+void World::forgetDeferred(SceneObject& object) {
+    std::erase_if(_deferredObjects, [&](const Ref<SceneObject>& o) { return !o || o.get() == &object; });
+}
+
+void World::destroyEverything() {
+    while (!_scenes.empty()) unloadScene(*_scenes.back());
+    _persistent->destroyAllObjects();
+    _active = nullptr;
+}
+
+}  // namespace engine

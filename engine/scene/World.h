@@ -1,0 +1,130 @@
+#pragma once
+// The loaded scenes, the persistent area and every live component, for one engine instance.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+/// Told when a component stops being enabled or is destroyed (the task scheduler listens).
+class ComponentObserver {
+public:
+    virtual ~ComponentObserver() = default;
+    virtual void onComponentDisabled(Component& component) = 0;
+    virtual void onComponentDestroyed(Component& component) = 0;
+};
+
+class World {
+public:
+    static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world of the running engine. Only one exists at a time.
+    static World& current();
+    static World* currentOrNull();
+
+    /// Creates a new, empty loaded scene; the first one becomes the active scene.
+    Scene& createScene(std::string name);
+    /// Destroys the scene's objects now and removes it from the loaded scenes.
+    void unloadScene(Scene& scene);
+    /// Loaded scenes in load order, the persistent area not included.
+    [[nodiscard]] std::vector<Scene*> loadedScenes() const;
+    [[nodiscard]] Scene* findScene(const std::string& name) const;
+    [[nodiscard]] Scene& persistentScene() { return *_persistent; }
+    /// The scene new objects go to; created on demand.
+    Scene& activeScene();
+    void setActiveScene(Scene& scene);
+
+    /// Moves the root of `object`'s hierarchy to the persistent area, which no scene load unloads.
+    void dontDestroyOnLoad(SceneObject& object);
+
+    /// First active object with the tag: loaded scenes in load order, then the persistent area,
+    /// each depth first in sibling order. Null when none.
+    [[nodiscard]] SceneObject* findWithTag(const std::string& tag) const;
+    [[nodiscard]] std::vector<SceneObject*> findObjectsWithTag(const std::string& tag) const;
+    [[nodiscard]] SceneObject* findObject(const std::string& name) const;
+
+    /// Live components of type T in creation order; by default only those on objects active in
+    /// the hierarchy (enabled or not).
+    template <class T>
+    [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : _components)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->sceneObject().activeInHierarchy()))
+                    found.push_back(t);
+        return found;
+    }
+    template <class T>
+    [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
+        for (Component* c : _components)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->sceneObject().activeInHierarchy()))
+                    return t;
+        return nullptr;
+    }
+
+    // The component registry, in creation order, for the frame loop. Slots of destroyed
+    // components read null until `compactComponents` runs at the end of the frame.
+    [[nodiscard]] size_t componentSlotCount() const { return _components.size(); }
+    [[nodiscard]] Component* componentSlot(size_t index) const { return _components[index]; }
+    void compactComponents();
+
+    void addObserver(ComponentObserver* observer);
+    void removeObserver(ComponentObserver* observer);
+    void notifyDisabled(Component& component);
+    void notifyDestroyed(Component& component);
+
+    /// While deferred, new objects and components get no lifecycle calls; when the outermost
+    /// deferral ends, every component of the objects created meanwhile gets awake and onEnable,
+    /// object by object in creation order. Documents and templates instantiate this way.
+    void beginDeferredLifecycle();
+    void endDeferredLifecycle();
+    [[nodiscard]] bool lifecycleDeferred() const { return _deferDepth > 0; }
+    /// Drops the objects created during the current deferral from the activation list (a
+    /// failed document load destroys what it built).
+    void forgetDeferred(SceneObject& object);
+
+    /// Destroys every scene, the persistent area included, running the destroy hooks.
+    void destroyEverything();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void registerComponent(Component& component);
+    void unregisterComponent(Component& component);
+    void noteCreatedWhileDeferred(SceneObject& object);
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _persistent;
+    Scene* _active = nullptr;
+    int _nextSceneHandle = 1;
+    std::vector<Component*> _components;
+    bool _hasEmptySlots = false;
+    std::vector<ComponentObserver*> _observers;
+    int _deferDepth = 0;
+    std::vector<Ref<SceneObject>> _deferredObjects;
+};
+
+/// Defers lifecycle calls for its scope (see World::beginDeferredLifecycle).
+class DeferredLifecycle {
+public:
+    explicit DeferredLifecycle(World& world) : _world(world) { _world.beginDeferredLifecycle(); }
+    ~DeferredLifecycle() { _world.endDeferredLifecycle(); }
+    DeferredLifecycle(const DeferredLifecycle&) = delete;
+    DeferredLifecycle& operator=(const DeferredLifecycle&) = delete;
+
+private:
+    World& _world;
+};
+
+}  // namespace engine

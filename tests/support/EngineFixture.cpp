@@ -1,0 +1,34 @@
+#include "tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/base/Random.h"
+
+namespace testing_support {
+
+void EngineFixture::SetUp() {
+    engine::Log::setConsoleEnabled(std::getenv("VEXLO_TEST_LOG") != nullptr);
+    engine::Random::seed(12345);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    _dataDir = std::filesystem::temp_directory_path() /
+               ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + info->name());
+    std::filesystem::create_directories(_dataDir);
+    _engine = std::make_unique<engine::Engine>();
+}
+
+void EngineFixture::TearDown() {
+    _engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(_dataDir, ignored);
+}
+
+void EngineFixture::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) _engine->step(dt);
+}
+
+engine::SceneObject& EngineFixture::makeObject(const std::string& name, engine::Transform* parent) {
+    return engine::SceneObject::create(name, parent);
+}
+
+}  // namespace testing_support

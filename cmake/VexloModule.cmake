@@ -26,3 +26,17 @@ function(vexlo_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEXLO_ASSETS_DIR=${VEXLO_ASSETS_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# Adds <root>/<dir> when it has a CMakeLists.txt, otherwise each of its subfolders that has one.
+function(vexlo_add_module_dirs root dir)
+  if(EXISTS "${root}/${dir}/CMakeLists.txt")
+    add_subdirectory("${root}/${dir}" "${CMAKE_CURRENT_BINARY_DIR}/${dir}")
+  elseif(IS_DIRECTORY "${root}/${dir}")
+    file(GLOB children RELATIVE "${root}/${dir}" "${root}/${dir}/*/CMakeLists.txt")
+    list(SORT children)
+    foreach(child IN LISTS children)
+      get_filename_component(sub "${child}" DIRECTORY)
+      add_subdirectory("${root}/${dir}/${sub}" "${CMAKE_CURRENT_BINARY_DIR}/${dir}/${sub}")
+    endforeach()
+  endif()
+endfunction()

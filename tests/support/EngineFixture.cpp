@@ -4,12 +4,14 @@
 #include <random>
 
 #include "engine/base/Random.h"
+#include "engine/platform/Screen.h"
 
 namespace testing_support {
 
 void EngineFixture::SetUp() {
     engine::Log::setConsoleEnabled(std::getenv("VEXLO_TEST_LOG") != nullptr);
     engine::Random::seed(12345);
+    engine::Screen::reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _dataDir = std::filesystem::temp_directory_path() /
                ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + info->name());

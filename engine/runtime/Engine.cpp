@@ -23,7 +23,7 @@ Engine::Engine() : _tasks(_world), _startTime(std::chrono::steady_clock::now()) 
     Application::state() = Application::State{};
     Application::state().runId = previousRun + 1;
     ObjectLifetime::clear();
-    ObjectLifetime::setClock([] { return static_cast<double>(Time::time()); });
+    ObjectLifetime::setClock([] { return Time::timeAsDouble() + 1e-6; });
 }
 
 Engine::~Engine() {

@@ -1,0 +1,89 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+struct Input::State {
+    std::shared_ptr<InputSource> source;
+    RawInputState previous;
+    RawInputState current;
+    std::vector<Touch> touches;
+    Vector2 lastPointerPosition{0.0f};
+};
+
+Input::State& Input::state() {
+    // One state per engine: the polling system owns it, so it is dropped with the engine.
+    static std::weak_ptr<State> shared;
+    std::shared_ptr<State> s = shared.lock();
+    if (!s) {
+        s = std::make_shared<State>();
+        shared = s;
+        Engine::current().addSystem(FramePhase::Input, [s] { (void)s; Input::poll(); }, kPollOrder);
+    }
+    return *s;
+}
+
+void Input::setSource(std::shared_ptr<InputSource> source) { state().source = std::move(source); }
+
+namespace {
+const RawTouch* findTouch(const std::vector<RawTouch>& touches, int fingerId) {
+    auto it = std::find_if(touches.begin(), touches.end(), [&](const RawTouch& t) { return t.fingerId == fingerId; });
+    return it == touches.end() ? nullptr : &*it;
+}
+}  // namespace
+
+void Input::poll() {
+    State& s = state();
+    s.previous = std::move(s.current);
+    s.current = s.source ? s.source->poll() : RawInputState{};
+
+    s.touches.clear();
+    for (const RawTouch& now : s.current.touches) {
+        Touch touch{now.fingerId, now.position, Vector2(0.0f), TouchPhase::Began};
+        if (const RawTouch* before = findTouch(s.previous.touches, now.fingerId)) {
+            touch.deltaPosition = now.position - before->position;
+            touch.phase = touch.deltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        s.touches.push_back(touch);
+    }
+    for (const RawTouch& before : s.previous.touches)
+        if (!findTouch(s.current.touches, before.fingerId))
+            s.touches.push_back({before.fingerId, before.position, Vector2(0.0f), TouchPhase::Ended});
+    if (!s.current.touches.empty()) s.lastPointerPosition = s.current.touches.front().position;
+}
+
+bool Input::pointerHeld() { return !state().current.touches.empty(); }
+bool Input::pointerPressedThisFrame() { return state().previous.touches.empty() && !state().current.touches.empty(); }
+bool Input::pointerReleasedThisFrame() { return !state().previous.touches.empty() && state().current.touches.empty(); }
+Vector2 Input::pointerPosition() { return state().lastPointerPosition; }
+
+int Input::touchCount() { return static_cast<int>(state().touches.size()); }
+Touch Input::getTouch(int index) {
+    const auto& touches = state().touches;
+    return index >= 0 && index < static_cast<int>(touches.size()) ? touches[static_cast<size_t>(index)] : Touch{};
+}
+const std::vector<Touch>& Input::touches() { return state().touches; }
+
+Vector2 Input::mousePosition() { return state().current.mousePosition; }
+bool Input::getMouseButton(MouseButton button) { return state().current.mouseButtons.contains(button); }
+bool Input::getMouseButtonDown(MouseButton button) {
+    return state().current.mouseButtons.contains(button) && !state().previous.mouseButtons.contains(button);
+}
+bool Input::getMouseButtonUp(MouseButton button) {
+    return !state().current.mouseButtons.contains(button) && state().previous.mouseButtons.contains(button);
+}
+Vector2 Input::mouseScrollDelta() { return state().current.mouseScrollDelta; }
+
+bool Input::getKey(KeyCode key) { return state().current.keys.contains(key); }
+bool Input::getKeyDown(KeyCode key) { return state().current.keys.contains(key) && !state().previous.keys.contains(key); }
+bool Input::getKeyUp(KeyCode key) { return !state().current.keys.contains(key) && state().previous.keys.contains(key); }
+float Input::getAxis(GamepadAxis axis) {
+    const auto& axes = state().current.axes;
+    auto it = axes.find(axis);
+    return it == axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
+}
+
+}  // namespace engine

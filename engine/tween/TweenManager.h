@@ -1,0 +1,43 @@
+#pragma once
+// The running tweens of the engine and the frame pass that advances them.
+//
+// The manager belongs to the running engine: it is made on first use and registers its update
+// in the Animate phase, which owns it, so it goes away with the engine (its tweens are dropped
+// without callbacks). A tween added during an update (from a callback, say) first advances at
+// the next update, so a zero-delay call never runs inside the call that scheduled it.
+
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class TweenManager {
+public:
+    static TweenManager& current();
+
+    /// Takes ownership of a tween and returns its handle.
+    TweenHandle add(std::shared_ptr<Tween> tween);
+
+    /// Advances every tween by the frame's time (scaled, or unscaled for tweens that ignore
+    /// the time scale); the engine's Animate phase calls it.
+    void update();
+
+    /// Kills the tweens whose target is `target` or a component of the scene object `target`;
+    /// returns how many.
+    int killTweensOf(const Object* target, bool complete = false);
+    int killAll(bool complete = false);
+    /// True while some tween of `target` (as in killTweensOf) runs.
+    [[nodiscard]] bool isTweening(const Object* target) const;
+    [[nodiscard]] size_t activeCount() const;
+
+private:
+    [[nodiscard]] static bool targets(const Tween& tween, const Object* target);
+    void removeEnded();
+
+    std::vector<std::shared_ptr<Tween>> _tweens;
+    int _updateDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float CanvasScaler::scaleFactor() const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+    const float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    const float match = math::clamp01(matchWidthOrHeight);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float Canvas::scaleFactor() const {
+    const auto* scaler = sceneObject().getComponent<CanvasScaler>();
+    return scaler ? scaler->scaleFactor() : 1.0f;
+}
+
+bool Canvas::isRootCanvas() const {
+    const SceneObject* parent = sceneObject().parentObject();
+    return !parent || !parent->getComponentInParent<Canvas>(true);
+}
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* o = sceneObject().parentObject(); o; o = o->parentObject())
+        if (auto* c = o->getComponent<Canvas>()) root = c;
+    return *root;
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+void Canvas::updateLayout() {
+    RectTransform* rect = rectTransform();
+    if (!rect) return;
+    if (isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
+        const float scale = scaleFactor();
+        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        // Setters place the subtree again; skip the ones that change nothing.
+        if (rect->anchorMin() != Vector2(0.0f) || rect->anchorMax() != Vector2(0.0f))
+            rect->setAnchors(Vector2(0.0f), Vector2(0.0f));
+        if (rect->pivot() != Vector2(0.5f)) rect->setPivot(Vector2(0.5f));
+        if (rect->sizeDelta() != screen / scale) rect->setSizeDelta(screen / scale);
+        rect->setLocalScale(Vector3(scale, scale, 1.0f));
+        rect->setPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    }
+    rect->forceUpdateLayout();
+}
+
+void Canvas::forceUpdateCanvases() {
+    World* world = World::currentOrNull();
+    if (!world) return;
+    for (Canvas* canvas : world->findObjectsOfType<Canvas>())
+        if (canvas->isRootCanvas()) canvas->updateLayout();
+}
+
+void Canvas::awake() { EventSystem::current(); }
+
+void Canvas::onEnable() { updateLayout(); }
+
+namespace {
+template <class F>
+bool everyGroup(const SceneObject& object, F&& test) {
+    for (const SceneObject* o = &object; o; o = o->parentObject())
+        for (const CanvasGroup* group : o->getComponents<CanvasGroup>())
+            if (group->enabled() && !test(*group)) return false;
+    return true;
+}
+}  // namespace
+
+float CanvasGroup::effectiveAlpha(const SceneObject& object) {
+    float alpha = 1.0f;
+    everyGroup(object, [&](const CanvasGroup& g) {
+        alpha *= g.alpha;
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::allowsRaycasts(const SceneObject& object) {
+    return everyGroup(object, [](const CanvasGroup& g) { return g.blocksRaycasts; });
+}
+
+bool CanvasGroup::allowsInteraction(const SceneObject& object) {
+    return everyGroup(object, [](const CanvasGroup& g) { return g.interactable; });
+}
+
+}  // namespace engine

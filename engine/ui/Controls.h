@@ -1,0 +1,79 @@
+#pragma once
+// Interactive controls: buttons, toggles and drop-downs.
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+class Text;
+
+/// Base of controls: the interactable switch and the graphic that shows the control's state.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+
+    /// Interactable, enabled, active and not in a non-interactable canvas group.
+    [[nodiscard]] bool isInteractable() const;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    UIEvent<> onClick;
+
+    void onPointerClick(PointerEventData& data) override;
+};
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    UIEvent<bool> onValueChanged;
+
+    [[nodiscard]] bool isOn() const { return _isOn; }
+    /// Notifies onValueChanged when the value changes.
+    void setIsOn(bool value);
+    void setIsOnWithoutNotify(bool value) { _isOn = value; }
+
+    void onPointerClick(PointerEventData& data) override;
+
+private:
+    bool _isOn = true;
+};
+
+/// A choice among text options. A click opens or closes its list; choosing is `setValue`.
+class Dropdown : public Selectable, public IPointerClickHandler {
+public:
+    UIEvent<int> onValueChanged;
+    /// The label that shows the chosen option.
+    Ref<Text> captionText;
+
+    [[nodiscard]] const std::vector<std::string>& options() const { return _options; }
+    void addOptions(const std::vector<std::string>& options);
+    void clearOptions();
+
+    [[nodiscard]] int value() const { return _value; }
+    /// Clamped to the options; notifies onValueChanged when the value changes and closes the list.
+    void setValue(int value);
+    void setValueWithoutNotify(int value);
+    /// Shows the chosen option's text on the caption.
+    void refreshShownValue();
+
+    [[nodiscard]] bool isExpanded() const { return _expanded; }
+    void show() { _expanded = true; }
+    void hide() { _expanded = false; }
+
+    void onPointerClick(PointerEventData& data) override;
+
+private:
+    [[nodiscard]] int clampValue(int value) const;
+    std::vector<std::string> _options;
+    int _value = 0;
+    bool _expanded = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+/// Opened fonts for the whole run; closed at exit.
+class FontCache {
+public:
+    ~FontCache() {
+        for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+        if (_initialised) TTF_Quit();
+    }
+
+    TTF_Font* font(int pointSize) {
+        if (_failed) return nullptr;
+        if (!_initialised) {
+            if (TTF_Init() != 0) return fail("TTF_Init");
+            _initialised = true;
+        }
+        if (auto it = _fonts.find(pointSize); it != _fonts.end()) return it->second;
+        TTF_Font* opened = TTF_OpenFont(FontLibrary::kDefaultFontPath, pointSize);
+        if (!opened) return fail(FontLibrary::kDefaultFontPath);
+        _fonts.emplace(pointSize, opened);
+        return opened;
+    }
+
+private:
+    TTF_Font* fail(const std::string& what) {
+        Log::error("[FontLibrary] Cannot open " + what + ": " + TTF_GetError());
+        _failed = true;
+        return nullptr;
+    }
+
+    std::map<int, TTF_Font*> _fonts;
+    bool _initialised = false;
+    bool _failed = false;
+};
+
+FontCache& cache() {
+    static FontCache instance;
+    return instance;
+}
+
+}  // namespace
+
+Vector2 FontLibrary::measureLine(const std::string& text, int pointSize) {
+    TTF_Font* font = cache().font(std::max(1, pointSize));
+    if (!font) return Vector2(0.0f);
+    int width = 0;
+    int height = 0;
+    if (!text.empty() && TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return Vector2(0.0f);
+    if (text.empty()) height = TTF_FontHeight(font);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+float FontLibrary::lineHeight(int pointSize) {
+    TTF_Font* font = cache().font(std::max(1, pointSize));
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Time.h"
+#include "engine/tween/TweenComponent.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Ease;
+using engine::Tweens;
+using engine::Vector3;
+
+class TweenTest : public testing_support::EngineFixture {
+protected:
+    std::vector<std::string> calls;
+    auto record(std::string what) {
+        return [this, what] { calls.push_back(what); };
+    }
+};
+
+TEST_F(TweenTest, ValueFollowsTheCurveAndCallsCompleteThenKillOnce) {
+    float value = -1.0f;
+    Tweens::value(0.0f, 10.0f, 1.0f, [&](float v) { value = v; })
+        .setEase(Ease::Linear)
+        .setOnComplete(record("complete"))
+        .setOnKill(record("kill"));
+    EXPECT_EQ(value, -1.0f);  // nothing happens before the tween manager's update
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(value, 2.5f);
+    step(2, 0.25f);
+    EXPECT_FLOAT_EQ(value, 7.5f);
+    EXPECT_TRUE(calls.empty());
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    step(3, 0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"complete", "kill"}));
+    EXPECT_EQ(engine::TweenManager::current().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, TheDefaultCurveIsEaseOutQuadratic) {
+    float value = 0.0f;
+    Tweens::value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; });
+    step(2, 0.25f);
+    EXPECT_FLOAT_EQ(value, 0.75f);
+}
+
+TEST_F(TweenTest, DelayWaitsThenCarriesTheRestOfTheFrameIntoTheTween) {
+    auto& object = makeObject("Mover");
+    Tweens::moveLocalX(object.transform(), 4.0f, 1.0f).setEase(Ease::Linear).setDelay(0.5f);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(object.transform().localPosition().x, 0.0f);
+    step(2, 0.25f);  // 0.25 s into the tween
+    EXPECT_FLOAT_EQ(object.transform().localPosition().x, 1.0f);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(object.transform().localPosition().x, 2.0f);
+}
+
+TEST_F(TweenTest, FromValueReplacesTheCurrentValueWhenTheTweenStarts) {
+    auto& object = makeObject("Popup");
+    Tweens::scale(object.transform(), 1.0f, 1.0f).setEase(Ease::Linear).setFrom(Vector3(0.2f)).setDelay(0.2f);
+    step(1, 0.1f);
+    EXPECT_EQ(object.transform().localScale(), Vector3(1.0f));  // still waiting out its delay
+    step(1, 0.1f);
+    EXPECT_NEAR(object.transform().localScale().x, 0.2f, 1e-6f);
+    step(2, 0.25f);
+    EXPECT_NEAR(object.transform().localScale().x, 0.6f, 1e-6f);
+
+    Tweens::scale(object.transform(), 1.0f, 1.0f).setFrom(0.5f);  // wrong type: logged, ignored
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error, "[Tween] The from value's type is not the tween's value type."));
+}
+
+TEST_F(TweenTest, SpeedBasedJumpTakesGroundDistanceOverSpeed) {
+    auto& object = makeObject("Jumper");
+    bool done = false;
+    Tweens::jump(object.transform(), Vector3(10.0f, 0.0f, 0.0f), 2.0f, 1, 99.0f)
+        .setSpeed(5.0f)
+        .setEase(Ease::Linear)
+        .setOnComplete([&] { done = true; });
+    step(1, 0.25f);
+    step(3, 0.25f);  // 1 s: half way, at the top of the arc
+    EXPECT_NEAR(object.transform().position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(object.transform().position().y, 2.0f, 1e-4f);
+    step(3, 0.25f);
+    EXPECT_FALSE(done);
+    step(1, 0.25f);  // 2 s
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(object.transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(object.transform().position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(TweenTest, JumpsRiseOncePerCount) {
+    auto& object = makeObject("Jumper");
+    Tweens::jump(object.transform(), Vector3(0.0f, 0.0f, 4.0f), 1.0f, 2, 1.0f).setEase(Ease::Linear);
+    const float expectedHeights[] = {0.75f, 1.0f, 0.75f, 0.0f, 0.75f, 1.0f, 0.75f};
+    for (float expected : expectedHeights) {
+        step(1, 0.125f);
+        EXPECT_NEAR(object.transform().position().y, expected, 1e-4f);
+    }
+}
+
+TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
+    auto& a = makeObject("A");
+    auto& b = makeObject("B");
+    auto first = Tweens::moveLocalX(a.transform(), 10.0f, 1.0f).setOnComplete(record("a complete")).setOnKill(record("a kill"));
+    Tweens::scale(a.transform(), 3.0f, 1.0f).setOnComplete(record("a scale complete"));
+    Tweens::moveLocalX(b.transform(), 10.0f, 1.0f).setOnComplete(record("b complete"));
+    step(1, 0.1f);
+    const float aAt = a.transform().localPosition().x;
+
+    first.kill();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a kill"}));
+    EXPECT_FALSE(first.isActive());
+    step(1, 0.1f);
+    EXPECT_EQ(a.transform().localPosition().x, aAt);
+
+    // By scene object: every tween of its components; with complete they jump to the end.
+    calls.clear();
+    EXPECT_EQ(engine::TweenManager::current().killTweensOf(&a, true), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a scale complete"}));
+    EXPECT_EQ(a.transform().localScale(), Vector3(3.0f));
+    EXPECT_TRUE(engine::TweenManager::current().isTweening(&b.transform()));
+    EXPECT_FALSE(engine::TweenManager::current().isTweening(&a));
+
+    calls.clear();
+    EXPECT_EQ(engine::TweenManager::current().killAll(true), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b complete"}));
+    EXPECT_FLOAT_EQ(b.transform().localPosition().x, 10.0f);
+    EXPECT_EQ(engine::TweenManager::current().killAll(), 0);
+}
+
+TEST_F(TweenTest, ATweenOfADestroyedTargetEndsSilently) {
+    auto& object = makeObject("Doomed");
+    auto tween = Tweens::moveLocalY(object.transform(), 5.0f, 1.0f)
+                     .setOnUpdate(record("update"))
+                     .setOnComplete(record("complete"))
+                     .setOnKill(record("kill"));
+    step(1, 0.1f);
+    calls.clear();
+    engine::Object::destroy(&object);
+    step(1, 0.1f);  // destroyed at the end of this frame
+    calls.clear();
+    step(20, 0.1f);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(tween.isActive());
+    tween.kill(true);  // a stale handle does nothing
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(log().count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(TweenTest, ZeroDelayCallsRunAtTheNextUpdateOnly) {
+    Tweens::delayedCall(0.0f, [&] {
+        calls.push_back("first");
+        Tweens::delayedCall(0.0f, record("scheduled by first"));
+    });
+    EXPECT_TRUE(calls.empty());
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "scheduled by first"}));
+    step(3);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
+    engine::Time::setTimeScale(0.0f);
+    Tweens::delayedCall(0.1f, record("scaled"));
+    Tweens::delayedCall(0.1f, record("unscaled")).setIgnoreTimeScale();
+    step(10, 0.05f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unscaled"}));
+}
+
+TEST_F(TweenTest, FadesReachCanvasGroupsAndGraphics) {
+    auto& object = engine::SceneObject::create<engine::RectTransform>("Panel");
+    auto& group = object.addComponent<engine::CanvasGroup>();
+    auto& image = object.addComponent<engine::Image>();
+    Tweens::fade(group, 0.0f, 0.5f).setEase(Ease::Linear);
+    Tweens::color(image, engine::Color(1, 0, 0, 0.5f), 0.5f).setEase(Ease::Linear);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(group.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(image.color.g, 0.5f);
+    EXPECT_FLOAT_EQ(image.color.a, 0.75f);
+}
+
+TEST_F(TweenTest, RotationTakesTheShortestWay) {
+    auto& object = makeObject("Turner");
+    Tweens::rotate(object.transform(), Vector3(0.0f, 90.0f, 0.0f), 1.0f).setEase(Ease::Linear);
+    step(2, 0.25f);
+    EXPECT_NEAR(object.transform().eulerAngles().y, 45.0f, 1e-3f);
+}
+
+TEST_F(TweenTest, AuthoredTweenPlaysOnStartAndRestartsFromItsStartValue) {
+    auto& object = makeObject("Intro");
+    auto& authored = object.addComponent<engine::TweenComponent>();
+    authored.property = engine::TweenProperty::LocalScale;
+    authored.useFrom = true;
+    authored.from = engine::Vector4(0.0f);
+    authored.to = engine::Vector4(2.0f, 2.0f, 2.0f, 0.0f);
+    authored.duration = 1.0f;
+    authored.ease = Ease::Linear;
+    authored.playOnStart = true;
+    step(2, 0.25f);  // start plays; the tween first advances in that frame's update of the tweens
+    EXPECT_NEAR(object.transform().localScale().x, 1.0f, 1e-5f);
+    authored.play();  // already playing: nothing changes
+    step(1, 0.25f);
+    EXPECT_NEAR(object.transform().localScale().x, 1.5f, 1e-5f);
+    authored.restart();
+    EXPECT_EQ(object.transform().localScale(), Vector3(0.0f));
+    step(1, 0.25f);
+    EXPECT_NEAR(object.transform().localScale().x, 0.5f, 1e-5f);
+
+    auto& faded = makeObject("NoGroup").addComponent<engine::TweenComponent>();
+    faded.property = engine::TweenProperty::CanvasGroupAlpha;
+    faded.play();
+    EXPECT_FALSE(faded.isPlaying());
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[TweenComponent::play] NoGroup has no component for the animated property."));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -43,12 +44,18 @@ public:
     using EngineError::EngineError;
 };
 
-/// Turns the JSON form of a reference into an object (documents and clones supply one).
+/// Tells whether an object fits the field being read (a dynamic_cast to the field's target).
+using ObjectFilter = std::function<bool(Object*)>;
+/// Maps an object to its replacement (clones map references inside the copy to the copy).
+using ReferenceRemap = std::function<Object*(Object*)>;
+
+/// Turns the JSON form of a reference into an object (documents supply one).
 class ReferenceResolver {
 public:
     virtual ~ReferenceResolver() = default;
-    /// Never called with null. Throws ConversionError when the reference cannot be resolved.
-    virtual Object* resolve(const Json& reference) = 0;
+    /// Never called with null JSON. Returns an object that `accepts` takes; throws
+    /// ConversionError when the reference cannot be resolved.
+    virtual Object* resolve(const Json& reference, const ObjectFilter& accepts) = 0;
 };
 
 struct ReadOptions {
@@ -85,6 +92,7 @@ double floatForJson(float value);
 /// Implemented in TypeInfo.cpp; nested records go through their own TypeInfo.
 Json structToJson(const TypeInfo& type, const void* instance);
 void structOverwrite(const TypeInfo& type, void* instance, const Json& json, const ReadOptions& options);
+void structRemap(const TypeInfo& type, void* instance, const ReferenceRemap& remap);
 
 template <class I>
 I integerFromJson(const Json& json, const char* expected) {
@@ -226,7 +234,7 @@ struct FieldTraits {
             using Target = typename IsRef<T>::Target;
             if (json.is_null()) return T();
             if (!options.resolver) throw ConversionError("references cannot be read here");
-            Object* object = options.resolver->resolve(json);
+            Object* object = options.resolver->resolve(json, [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; });
             if (!object) return T();
             auto* target = dynamic_cast<Target*>(object);
             if (!target) throw ConversionError("expected " + expected + ", got " + object->toString());
@@ -251,6 +259,21 @@ struct FieldTraits {
             return v;
         } else {
             static_assert(sizeof(T) == 0, "this field type has no FieldTraits");
+        }
+    }
+
+    /// Replaces every reference inside `v` through `remap`.
+    static void remap(T& v, const ReferenceRemap& remap) {
+        using namespace reflect_detail;
+        if constexpr (IsRef<T>::value) {
+            using Target = typename IsRef<T>::Target;
+            if (!v) return;
+            Object* replacement = remap(v.get());
+            if (auto* target = dynamic_cast<Target*>(replacement)) v = T(target);
+        } else if constexpr (IsVector<T>::value) {
+            for (auto& e : v) FieldTraits<typename IsVector<T>::Element>::remap(e, remap);
+        } else if constexpr (ReflectedStruct<T>) {
+            structRemap(T::staticType(), &v, remap);
         }
     }
 

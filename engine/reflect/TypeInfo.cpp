@@ -100,6 +100,10 @@ void structOverwrite(const TypeInfo& type, void* instance, const Json& json, con
     }
 }
 
+void structRemap(const TypeInfo& type, void* instance, const ReferenceRemap& remap) {
+    for (const FieldInfo& f : type.fields()) f.remapReferences(instance, remap);
+}
+
 }  // namespace reflect_detail
 
 }  // namespace engine

@@ -27,6 +27,10 @@ struct FieldInfo {
     std::function<std::function<void(void*)>(const void* instance, const Json& json, const ReadOptions&)> parse;
     std::function<Value(const void* instance)> get;
     std::function<void(void* instance, const Value& value)> set;
+    /// Copies the field from one instance to another of the same class (clones).
+    std::function<void(const void* from, void* to)> copy;
+    /// Replaces the references the field holds (clones point them into the copy).
+    std::function<void(void* instance, const ReferenceRemap& remap)> remapReferences;
 };
 
 class TypeInfo {
@@ -108,6 +112,10 @@ public:
         };
         f.get = [member](const void* p) { return Traits::box(static_cast<const Cls*>(p)->*member); };
         f.set = [member](void* p, const Value& v) { static_cast<Cls*>(p)->*member = Traits::unbox(v); };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<Cls*>(to)->*member = static_cast<const Cls*>(from)->*member;
+        };
+        f.remapReferences = [member](void* p, const ReferenceRemap& remap) { Traits::remap(static_cast<Cls*>(p)->*member, remap); };
         _type.addField(std::move(f));
         return *this;
     }
@@ -124,6 +132,8 @@ public:
             };
             f.get = [g = b.get](const void* p) { return g(up<Base>(p)); };
             f.set = [g = b.set](void* p, const Value& v) { g(up<Base>(p), v); };
+            f.copy = [g = b.copy](const void* from, void* to) { g(up<Base>(from), up<Base>(to)); };
+            f.remapReferences = [g = b.remapReferences](void* p, const ReferenceRemap& remap) { g(up<Base>(p), remap); };
             _type.addField(std::move(f));
         }
     }

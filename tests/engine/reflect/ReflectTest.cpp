@@ -57,7 +57,7 @@ public:
 class TableResolver : public engine::ReferenceResolver {
 public:
     std::vector<engine::Object*> objects;
-    engine::Object* resolve(const Json& reference) override {
+    engine::Object* resolve(const Json& reference, const engine::ObjectFilter&) override {
         size_t index = reference.at("id").get<size_t>();
         if (index >= objects.size()) throw engine::ConversionError("no object " + std::to_string(index));
         return objects[index];
@@ -244,6 +244,25 @@ TEST(ReflectionJson, ReferencesNeedAResolverOfTheRightType) {
     EXPECT_EQ(d.other.get(), &target);
     engine::overwriteFromJsonText(d, R"({"other":null})");
     EXPECT_EQ(d.other.get(), nullptr);
+}
+
+TEST(ReflectionFields, CopyAndRemapReferences) {
+    Record inside, outside, replacement;
+    Detailed source;
+    source.level = 9;
+    source.tags = {"q"};
+    source.other = &inside;
+    Detailed copy;
+    const engine::TypeInfo& type = Detailed::staticType();
+    for (auto& f : type.fields()) f.copy(&source, &copy);
+    EXPECT_EQ(engine::toJsonText(copy), engine::toJsonText(source));
+    for (auto& f : type.fields())
+        f.remapReferences(&copy, [&](engine::Object* o) { return o == &inside ? &replacement : o; });
+    EXPECT_EQ(copy.other.get(), &replacement);
+    copy.other = &outside;
+    for (auto& f : type.fields())
+        f.remapReferences(&copy, [&](engine::Object* o) { return o == &inside ? &replacement : o; });
+    EXPECT_EQ(copy.other.get(), &outside);
 }
 
 TEST(ReflectionFields, GetAndSetByExactName) {

@@ -16,11 +16,14 @@ void EngineFixture::SetUp() {
     _dataDir = std::filesystem::temp_directory_path() /
                ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + info->name());
     std::filesystem::create_directories(_dataDir);
+    // The storage module reads its data folder from here, so no test touches the user's folder.
+    ::setenv("VEXLO_DATA_DIR", _dataDir.c_str(), 1);
     _engine = std::make_unique<engine::Engine>();
 }
 
 void EngineFixture::TearDown() {
     _engine.reset();
+    ::unsetenv("VEXLO_DATA_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
 }

@@ -7,6 +7,10 @@
 namespace engine {
 
 struct Input::State {
+    State() { Engine::current().addSystem(FramePhase::Input, [] { Input::poll(); }, kPollOrder); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     std::shared_ptr<InputSource> source;
     RawInputState previous;
     RawInputState current;
@@ -14,17 +18,7 @@ struct Input::State {
     Vector2 lastPointerPosition{0.0f};
 };
 
-Input::State& Input::state() {
-    // One state per engine: the polling system owns it, so it is dropped with the engine.
-    static std::weak_ptr<State> shared;
-    std::shared_ptr<State> s = shared.lock();
-    if (!s) {
-        s = std::make_shared<State>();
-        shared = s;
-        Engine::current().addSystem(FramePhase::Input, [s] { (void)s; Input::poll(); }, kPollOrder);
-    }
-    return *s;
-}
+Input::State& Input::state() { return Engine::current().service<State>(); }
 
 void Input::setSource(std::shared_ptr<InputSource> source) { state().source = std::move(source); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The input of the current frame: the primary pointer, touches, mouse, keys and gamepad axes.
 //
-// Input belongs to the running engine: it is created on first use, polls its source in the
-// Input phase of every frame (before the UI receives pointer events) and goes away with the
+// Input's state is a service of the running engine: made on first use, it polls its source in
+// the Input phase of every frame (before the UI receives pointer events) and goes away with the
 // engine. Without a source every device reads as idle.
 
 #include <memory>

@@ -3,6 +3,7 @@
 // how long, with which curve and delay, and whether it plays when the object starts.
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -39,6 +40,10 @@ private:
     TweenHandle _tween;
     bool _hasStartValue = false;
     Vector4 _startValue{0.0f};
+
+public:
+    ENGINE_REFLECT(TweenComponent, "engine.TweenComponent", Component, property, from, useFrom, to, duration, ease, delay,
+                   ignoreTimeScale, playOnStart)
 };
 
 }  // namespace engine

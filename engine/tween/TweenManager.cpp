@@ -6,15 +6,12 @@
 
 namespace engine {
 
-TweenManager& TweenManager::current() {
-    static std::weak_ptr<TweenManager> shared;
-    std::shared_ptr<TweenManager> manager = shared.lock();
-    if (!manager) {
-        manager = std::make_shared<TweenManager>();
-        shared = manager;
-        Engine::current().addSystem(FramePhase::Animate, [manager] { manager->update(); });
-    }
-    return *manager;
+TweenManager& TweenManager::current() { return Engine::current().service<TweenManager>(); }
+
+TweenManager::TweenManager() {
+    // The engine owns both this service and the system; the system never runs after the
+    // service is gone because the engine destroys services only when it ends.
+    Engine::current().addSystem(FramePhase::Animate, [this] { update(); });
 }
 
 TweenHandle TweenManager::add(std::shared_ptr<Tween> tween) {

@@ -1,9 +1,8 @@
 #pragma once
 // The running tweens of the engine and the frame pass that advances them.
 //
-// The manager belongs to the running engine: it is made on first use and registers its update
-// in the Animate phase, which owns it, so it goes away with the engine (its tweens are dropped
-// without callbacks). A tween added during an update (from a callback, say) first advances at
+// The manager is a service of the running engine: made on first use, it registers its update in
+// the Animate phase and goes away with the engine (its tweens are dropped without callbacks). A tween added during an update (from a callback, say) first advances at
 // the next update, so a zero-delay call never runs inside the call that scheduled it.
 
 #include <memory>
@@ -15,7 +14,12 @@ namespace engine {
 
 class TweenManager {
 public:
+    /// The running engine's manager, made on first use.
     static TweenManager& current();
+    /// Registers the update with the running engine; use current().
+    TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
 
     /// Takes ownership of a tween and returns its handle.
     TweenHandle add(std::shared_ptr<Tween> tween);

@@ -2,6 +2,7 @@
 // Canvases (the root of a UI tree), the canvas scaler and canvas groups.
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
 
     void awake() override;
     void onEnable() override;
+
+    ENGINE_REFLECT(Canvas, "engine.Canvas", Component, renderMode, sortingOrder)
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -50,6 +53,9 @@ public:
     float constantScaleFactor = 1.0f;
 
     [[nodiscard]] float scaleFactor() const;
+
+    ENGINE_REFLECT(CanvasScaler, "engine.CanvasScaler", Component, uiScaleMode, referenceResolution, matchWidthOrHeight,
+                   constantScaleFactor)
 };
 
 /// Alpha and interaction switches for an object and its children.
@@ -65,6 +71,8 @@ public:
     [[nodiscard]] static bool allowsRaycasts(const SceneObject& object);
     /// False when a group on the object or an ancestor is not interactable.
     [[nodiscard]] static bool allowsInteraction(const SceneObject& object);
+
+    ENGINE_REFLECT(CanvasGroup, "engine.CanvasGroup", Component, alpha, interactable, blocksRaycasts)
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIEvent.h"
@@ -21,6 +22,8 @@ public:
 
     /// Interactable, enabled, active and not in a non-interactable canvas group.
     [[nodiscard]] bool isInteractable() const;
+
+    ENGINE_REFLECT(Selectable, "engine.Selectable", Component, interactable, targetGraphic)
 };
 
 class Button : public Selectable, public IPointerClickHandler {
@@ -28,6 +31,8 @@ public:
     UIEvent<> onClick;
 
     void onPointerClick(PointerEventData& data) override;
+
+    ENGINE_REFLECT(Button, "engine.Button", Selectable)
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
@@ -43,6 +48,9 @@ public:
 
 private:
     bool _isOn = true;
+
+public:
+    ENGINE_REFLECT(Toggle, "engine.Toggle", Selectable, _isOn)
 };
 
 /// A choice among text options. A click opens or closes its list; choosing is `setValue`.
@@ -74,6 +82,9 @@ private:
     std::vector<std::string> _options;
     int _value = 0;
     bool _expanded = false;
+
+public:
+    ENGINE_REFLECT(Dropdown, "engine.Dropdown", Selectable, captionText, _options, _value)
 };
 
 }  // namespace engine

@@ -11,17 +11,9 @@
 
 namespace engine {
 
-EventSystem& EventSystem::current() {
-    // One per engine: the frame pass owns it, so it is dropped with the engine.
-    static std::weak_ptr<EventSystem> shared;
-    std::shared_ptr<EventSystem> system = shared.lock();
-    if (!system) {
-        system = std::make_shared<EventSystem>();
-        shared = system;
-        Engine::current().addSystem(FramePhase::Input, [system] { system->update(); }, kRouteOrder);
-    }
-    return *system;
-}
+EventSystem& EventSystem::current() { return Engine::current().service<EventSystem>(); }
+
+EventSystem::EventSystem() { Engine::current().addSystem(FramePhase::Input, [this] { update(); }, kRouteOrder); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Routes pointer input to the UI.
 //
-// The event system belongs to the running engine: the first canvas creates it, and it runs in
+// The event system is a service of the running engine: the first canvas creates it, and it runs in
 // the Input phase after the input is polled (Input::kPollOrder). Each frame it lays out the
 // root canvases, then for every touch: a finger going down hits the topmost graphic under it
 // that is a raycast target (highest root-canvas sorting order, then last in hierarchy order;
@@ -11,7 +11,6 @@
 // when the finger comes up over the same handler.
 
 #include <map>
-#include <memory>
 
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
@@ -28,6 +27,10 @@ public:
 
     /// The running engine's event system, made (and its frame pass registered) on first use.
     static EventSystem& current();
+    /// Registers the frame pass with the running engine; use current().
+    EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
 
     /// The topmost graphic under a screen point that accepts pointer events, or null.
     [[nodiscard]] Graphic* raycast(const Vector2& screenPoint) const;

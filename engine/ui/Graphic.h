@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] RectTransform* rectTransform() const;
     /// The nearest canvas at or above this object, or null.
     [[nodiscard]] Canvas* canvas() const;
+
+    ENGINE_REFLECT(Graphic, "engine.Graphic", Component, color, raycastTarget)
 };
 
 class Image : public Graphic {
@@ -44,6 +47,9 @@ public:
 private:
     Ref<Sprite> _sprite;
     float _fillAmount = 1.0f;
+
+public:
+    ENGINE_REFLECT(Image, "engine.Image", Graphic, _sprite, _fillAmount)
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
 
@@ -61,6 +62,9 @@ public:
 
 private:
     std::map<EventTriggerType, UIEvent<PointerEventData&>> _triggers;
+
+public:
+    ENGINE_REFLECT(EventTrigger, "engine.EventTrigger", Component)
 };
 
 }  // namespace engine

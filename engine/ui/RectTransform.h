@@ -9,6 +9,7 @@
 // again at once keeping their anchored positions; other changes (the screen) take effect at the
 // next layout pass (every frame, or forceUpdateLayout).
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ private:
     mutable Vector2 _reference{0.0f};
     mutable const Transform* _referenceParent = nullptr;
     mutable bool _placed = false;
+
+public:
+    // Documents give the local position as "position"; the anchored position follows from it.
+    ENGINE_REFLECT(RectTransform, "engine.RectTransform", Transform, _anchorMin, _anchorMax, _pivot, _sizeDelta)
 };
 
 }  // namespace engine

@@ -31,6 +31,10 @@ public:
 
 private:
     [[nodiscard]] Vector2 measure(int pointSize) const;
+
+public:
+    ENGINE_REFLECT(Text, "engine.Text", Graphic, text, fontSize, alignment, resizeTextForBestFit, resizeTextMinSize,
+                   resizeTextMaxSize)
 };
 
 }  // namespace engine

@@ -18,8 +18,10 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    /// Higher draws above and receives pointer events first.
+    /// Higher draws above and receives pointer events first. A nested canvas uses its own only
+    /// with overrideSorting; otherwise it sorts with its root canvas.
     int sortingOrder = 0;
+    bool overrideSorting = false;
 
     /// The CanvasScaler's factor on the same object, else 1.
     [[nodiscard]] float scaleFactor() const;
@@ -36,7 +38,7 @@ public:
     void awake() override;
     void onEnable() override;
 
-    ENGINE_REFLECT(Canvas, "engine.Canvas", Component, renderMode, sortingOrder)
+    ENGINE_REFLECT(Canvas, "engine.Canvas", Component, renderMode, sortingOrder, overrideSorting)
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -7,12 +7,12 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
-class Text;
 
 /// Base of controls: the interactable switch and the graphic that shows the control's state.
 class Selectable : public Component {

@@ -25,6 +25,8 @@ struct Hit {
 void collectHits(const SceneObject& object, const Vector2& point, int sortingOrder, size_t canvasIndex,
                  size_t& hierarchyIndex, Hit& best) {
     if (!object.activeInHierarchy() || !CanvasGroup::allowsRaycasts(object)) return;
+    if (const auto* nested = object.getComponent<Canvas>(); nested && nested->overrideSorting && nested->enabled())
+        sortingOrder = nested->sortingOrder;
     for (Graphic* graphic : object.getComponents<Graphic>()) {
         ++hierarchyIndex;
         if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;

@@ -4,7 +4,7 @@
 // The event system is a service of the running engine: the first canvas creates it, and it runs in
 // the Input phase after the input is polled (Input::kPollOrder). Each frame it lays out the
 // root canvases, then for every touch: a finger going down hits the topmost graphic under it
-// that is a raycast target (highest root-canvas sorting order, then last in hierarchy order;
+// that is a raycast target (highest sorting order of its canvas, then last in hierarchy order;
 // overlay canvases only, not under a canvas group that blocks raycasts) and sends pointer-down
 // to the nearest handler at or above that graphic. The handlers for up, click and drag are
 // chosen at that moment too: up and drag go to them wherever the finger then is; click only

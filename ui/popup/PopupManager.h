@@ -15,6 +15,8 @@
 namespace Vexlo {
 
 class PopupManager : public BaseSingleton<PopupManager> {
+    using Base = BaseSingleton<PopupManager>;
+
 public:
     struct PopupInfo {
         std::string popupId;
@@ -39,7 +41,7 @@ public:
     /// Removes the most recent entry of `popup` from the open popups.
     void OnPopupHiding(Popup* popup);
 
-    ENGINE_REFLECT(PopupManager, "Vexlo.PopupManager", engine::Component, popupInfos)
+    ENGINE_REFLECT(PopupManager, "Vexlo.PopupManager", Base, popupInfos)
 };
 
 }  // namespace Vexlo

@@ -224,3 +224,21 @@ TEST_F(TweenTest, AuthoredTweenPlaysOnStartAndRestartsFromItsStartValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenEngineLifetimeTest, TweensGoAwayWithTheirEngine) {
+    engine::Log::setConsoleEnabled(false);
+    int calls = 0;
+    {
+        engine::Engine first;
+        engine::Tweens::delayedCall(0.5f, [&] { ++calls; });
+        first.step(0.1f);
+    }
+    engine::Engine second;
+    EXPECT_EQ(engine::TweenManager::current().activeCount(), 0u);
+    for (int i = 0; i < 10; ++i) second.step(0.1f);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

@@ -185,3 +185,24 @@ TEST_F(PointerRoutingTest, TogglesAndDropDowns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerRoutingTest, NestedCanvasesSortWithTheirRootUnlessTheyOverrideIt) {
+    auto& root = makeCanvas("Root", 0);
+    auto& nestedObject = engine::SceneObject::create<engine::RectTransform>("Nested", &root.transform());
+    auto& nestedRect = dynamic_cast<engine::RectTransform&>(nestedObject.transform());
+    nestedRect.setAnchors({0, 0}, {1, 1});
+    nestedRect.setSizeDelta({0, 0});
+    auto& nested = nestedObject.addComponent<engine::Canvas>();
+    nested.sortingOrder = 10;
+    makeButton("in nested", nestedObject.transform());
+    makeButton("after nested", root.transform());
+    tap(centre);
+    EXPECT_EQ(clicks.back(), "after nested");  // the nested order counts only with override
+    nested.overrideSorting = true;
+    tap(centre);
+    EXPECT_EQ(clicks.back(), "in nested");
+}
+
+}  // namespace

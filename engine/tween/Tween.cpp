@@ -125,6 +125,6 @@ void TweenHandle::kill(bool complete) {
     if (auto tween = _tween.lock()) tween->finish(complete);
 }
 
-void logFromTypeMismatch() { Log::error("[Tween] The from value's type is not the tween's value type."); }
+void tween_detail::logFromTypeMismatch() { Log::error("[Tween] The from value's type is not the tween's value type."); }
 
 }  // namespace engine

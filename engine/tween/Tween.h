@@ -185,14 +185,16 @@ private:
     std::weak_ptr<Tween> _tween;
 };
 
+namespace tween_detail {
 void logFromTypeMismatch();
+}
 
 template <class T>
 TweenHandle& TweenHandle::setFrom(const T& from) {
     if (auto* tween = dynamic_cast<ValueTween<T>*>(get()))
         tween->setFrom(from);
     else if (get())
-        logFromTypeMismatch();
+        tween_detail::logFromTypeMismatch();
     return *this;
 }
 

@@ -164,7 +164,7 @@ public:
         arriving->menuWillAppear();
         if (leavingCanvas) leavingCanvas->menuWillDisappear();
         engine::Ref<Canvas> arrivingRef(arriving);
-        transition(transitionType, OperationType::Push, arriving->menu(), time, arrivingRef, leavingCanvas,
+        transition(transitionType, OperationType::Push, arriving->menu(), time, leavingCanvas,
                    [arrivingRef, leavingCanvas, leaving] {
                        if (arrivingRef) arrivingRef->menuDidAppear();
                        if (leavingCanvas) leavingCanvas->menuDidDisappear();
@@ -318,7 +318,7 @@ private:
         arriving->activate();
         _currentPresentation = arriving;
         transition(transitionType, OperationType::Pop, arrivingCanvas ? arrivingCanvas->menu() : nullptr, time,
-                   arrivingCanvas, leavingCanvas,
+                   leavingCanvas,
                    [arrivingCanvas, leavingCanvas, leaving, onComplete = std::move(onComplete)] {
                        if (arrivingCanvas) arrivingCanvas->menuDidAppear();
                        if (leavingCanvas) leavingCanvas->menuDidDisappear();
@@ -327,10 +327,9 @@ private:
                    });
     }
 
-    /// Chooses the animation; `onEnd` rides the arriving menu's tween.
+    /// Chooses the animation of the arriving panel `menu`; `onEnd` rides the arriving menu's tween.
     void transition(TransitionType transitionType, OperationType operation, engine::RectTransform* menu, float time,
-                    const engine::Ref<Canvas>& arriving, const engine::Ref<Canvas>& leaving, Callback onEnd) {
-        (void)arriving;
+                    const engine::Ref<Canvas>& leaving, Callback onEnd) {
         switch (transitionType) {
             case TransitionType::Slide:
                 return operation == OperationType::Push ? transition_slideIn(menu, time, std::move(onEnd))

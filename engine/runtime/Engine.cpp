@@ -130,6 +130,7 @@ void Engine::runFrame(float unscaledDeltaTime, double realtime) {
 
     _tasks.resumeEndOfFrame();
     ObjectLifetime::applyPending();
+    _world.freeBuried();
     _world.compactComponents();
 }
 

@@ -14,6 +14,7 @@ public:
     void SetUp() override {
         DispatcherFixture::SetUp();
         sender = &makeRecorder("sender");
+        senderComponent = sender;
         a = &makeRecorder("a");
         b = &makeRecorder("b");
         c = &makeRecorder("c");
@@ -25,9 +26,10 @@ public:
         Event<float> e("E", value);
         VexloExtensions::dispatchEvent<float>(senderRef(), e);
     }
-    engine::Ref<engine::Component> senderRef() { return engine::Ref<engine::Component>(sender); }
+    engine::Ref<engine::Component> senderRef() { return senderComponent; }
 
     Recorder* sender = nullptr;
+    engine::Ref<engine::Component> senderComponent;
     Recorder *a = nullptr, *b = nullptr, *c = nullptr;
 };
 

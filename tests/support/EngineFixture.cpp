@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -13,8 +14,10 @@ void EngineFixture::SetUp() {
     engine::Random::seed(12345);
     engine::Screen::reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string testName = info->name();
+    std::replace(testName.begin(), testName.end(), '/', '_');  // parameterised tests
     _dataDir = std::filesystem::temp_directory_path() /
-               ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + info->name());
+               ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + testName);
     std::filesystem::create_directories(_dataDir);
     // The storage module reads its data folder from here, so no test touches the user's folder.
     ::setenv("VEXLO_DATA_DIR", _dataDir.c_str(), 1);

@@ -46,6 +46,9 @@ std::string referencedPath(const Json& reference, const char* key) {
 std::filesystem::path AssetDatabase::root() {
     if (state().root) return *state().root;
     if (const char* dir = std::getenv(kEnvironmentVariable); dir && *dir) return dir;
+#ifdef VEXLO_DEFAULT_ASSETS_DIR
+    if (std::filesystem::is_directory(VEXLO_DEFAULT_ASSETS_DIR)) return VEXLO_DEFAULT_ASSETS_DIR;
+#endif
     return "assets";
 }
 

@@ -2,7 +2,8 @@
 // Data assets and templates by path, loaded once per path from the assets folder.
 //
 // The assets folder is the one the application sets, else the environment variable
-// VEXLO_ASSETS_DIR (CTest sets it for tests), else "assets" in the working folder. Paths are
+// VEXLO_ASSETS_DIR (CTest sets it for tests), else the source tree's assets folder when it exists
+// (development builds), else "assets" in the working folder. Paths are
 // relative to it, with "/" separators: "data/DataSO.asset.json", "templates/Bot.prefab.json".
 
 #include <filesystem>

@@ -89,7 +89,9 @@ bool BaseDatabase::readSaveFile(BaseScriptableObject& asset, const std::string& 
         return true;
     } catch (const std::exception& e) {
         // Keep the asset's values and the player's file: set it aside so that no save replaces it.
+        // An earlier set-aside file is kept too: the next free name is taken.
         std::string aside = path + kCorruptSuffix;
+        for (int n = 1; engine::Files::exists(aside); ++n) aside = path + kCorruptSuffix + "." + std::to_string(n);
         try {
             engine::Files::move(path, aside);
         } catch (const std::exception& moveError) {

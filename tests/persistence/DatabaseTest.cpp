@@ -246,6 +246,14 @@ TEST_F(DatabaseTest, UnreadableFileIsSetAsideAndValuesKept) {
         EXPECT_EQ(engine::Json::parse(readSave("DataSO_0.sdata"))["level"], 1);
         EXPECT_EQ(engine::Files::readAll(savePath("DataSO_0.sdata.corrupt")), c.bytes);
 
+        // A second unreadable file does not replace the first one set aside.
+        engine::AssetDatabase::unloadAll();
+        world().unloadScene(*world().loadedScenes().front());
+        writeRaw("DataSO_0.sdata", {'x'});
+        startDatabase();
+        EXPECT_EQ(engine::Files::readAll(savePath("DataSO_0.sdata.corrupt")), c.bytes);
+        EXPECT_EQ(engine::Files::readAll(savePath("DataSO_0.sdata.corrupt.1")), engine::Bytes{'x'});
+
         engine::AssetDatabase::unloadAll();
         world().unloadScene(*world().loadedScenes().front());
         std::filesystem::remove_all(dataDir() / "savedata");

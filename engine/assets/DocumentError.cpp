@@ -1,7 +1,5 @@
 #include "engine/assets/DocumentError.h"
 
-#include "engine/assets/Prefab.h"
-
 namespace engine {
 
 namespace {
@@ -22,7 +20,5 @@ DocumentError::DocumentError(std::string file, std::string object, std::string f
       _object(std::move(object)),
       _field(std::move(field)),
       _reason(std::move(reason)) {}
-
-Prefab::Prefab(std::string path, Json root) : Object(path), _path(std::move(path)), _root(std::move(root)) {}
 
 }  // namespace engine

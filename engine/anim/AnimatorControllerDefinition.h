@@ -1,0 +1,47 @@
+#pragma once
+// What an animation controller is made of: layers of named states and typed parameters. A data
+// asset loader fills this plain struct; code and tests can write one with designated initializers.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AnimationStateDefinition {
+    std::string name{};
+    /// Seconds of one pass at speed 1; a state of length 0 is at its end at once.
+    float length = 1.0f;
+    bool loop = false;
+    /// Multiplies the playback speed of this state.
+    float speed = 1.0f;
+    /// Name of a float parameter that multiplies `speed` as well (e.g. "speedMultiplier"); empty for none.
+    std::string speedParameter{};
+    /// Name of a float parameter added to the state's normalised time (e.g. "cycleOffset"); empty for none.
+    std::string cycleOffsetParameter{};
+};
+
+struct AnimatorLayerDefinition {
+    std::string name{};
+    std::vector<AnimationStateDefinition> states{};
+    /// The state the layer starts in; empty means the first state.
+    std::string defaultState{};
+};
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorParameterDefinition {
+    std::string name{};
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultFloat = 0.0f;
+    int defaultInt = 0;
+    /// Initial value of a bool parameter; triggers always start reset.
+    bool defaultBool = false;
+};
+
+struct AnimatorControllerDefinition {
+    std::string name{};
+    std::vector<AnimatorLayerDefinition> layers{};
+    std::vector<AnimatorParameterDefinition> parameters{};
+};
+
+}  // namespace engine

@@ -12,7 +12,8 @@ ListenerEntry* ListenerTable::find(const engine::Object* key) {
     return nullptr;
 }
 
-ListenerEntry* ListenerTable::findSerial(uint64_t serial) {
+ListenerEntry* ListenerTable::findSerial(uint64_t serial, size_t hint) {
+    if (hint < entries.size() && entries[hint].serial == serial) return &entries[hint];
     auto it = std::lower_bound(entries.begin(), entries.end(), serial,
                                [](const ListenerEntry& e, uint64_t s) { return e.serial < s; });
     return it != entries.end() && it->serial == serial ? &*it : nullptr;
@@ -22,8 +23,22 @@ void ListenerTable::erase(const engine::Object* key) {
     auto it = std::find_if(entries.begin(), entries.end(),
                            [&](const ListenerEntry& e) { return e.key.unsafeRaw() == key && e.key.get() == key; });
     if (it == entries.end()) return;
-    if (activeSends > 0) removedDuringSend.emplace_back(it->serial, key->toString());
+    if (activeSends > 0) {
+        removedDuringSend.emplace_back(it->serial, key->toString());
+        retired.push_back(std::move(it->value));
+    }
     entries.erase(it);
+}
+
+void ListenerTable::replaceValue(ListenerEntry& entry, std::shared_ptr<const HandlerValueBase> value) {
+    if (activeSends > 0) retired.push_back(std::move(entry.value));
+    entry.value = std::move(value);
+}
+
+void ListenerTable::endSend() {
+    if (--activeSends > 0) return;
+    removedDuringSend.clear();
+    retired.clear();
 }
 
 std::string ListenerTable::removedKeyText(uint64_t serial) const {
@@ -50,11 +65,11 @@ Dispatcher::SnapshotLease::SnapshotLease(Dispatcher& dispatcher, detail::Listene
     if (dispatcher._sendDepth == pool.size()) pool.push_back(std::make_unique<std::vector<uint64_t>>());
     _serials = pool[dispatcher._sendDepth++].get();
     _serials->clear();
-    ++_table.activeSends;
+    _table.beginSend();
 }
 
 Dispatcher::SnapshotLease::~SnapshotLease() {
-    if (--_table.activeSends == 0) _table.removedDuringSend.clear();
+    _table.endSend();
     if (_dispatcher) --_dispatcher->_sendDepth;
 }
 

@@ -50,14 +50,20 @@ struct ListenerEntry {
 /// Listener key -> handler value, in insertion order (entries stay sorted by serial).
 struct ListenerTable {
     std::vector<ListenerEntry> entries;
-    // While sends walk this table, the texts of removed keys are kept for their warning.
+    // While sends walk this table, replaced handler values are kept alive (a send invokes them
+    // by plain pointer) and the texts of removed keys are kept for their warning.
     int activeSends = 0;
+    std::vector<std::shared_ptr<const HandlerValueBase>> retired;
     std::vector<std::pair<uint64_t, std::string>> removedDuringSend;
 
     [[nodiscard]] std::string removedKeyText(uint64_t serial) const;
+    void replaceValue(ListenerEntry& entry, std::shared_ptr<const HandlerValueBase> value);
+    /// The entry at `hint` when its serial matches (the common case), else a binary search.
+    ListenerEntry* findSerial(uint64_t serial, size_t hint);
+    void beginSend() { ++activeSends; }
+    void endSend();
 
     ListenerEntry* find(const engine::Object* key);
-    ListenerEntry* findSerial(uint64_t serial);
     void erase(const engine::Object* key);
 };
 
@@ -112,8 +118,19 @@ private:
     void propagateRecursively(engine::Object* sender, const Table& table, engine::SceneObject* listener,
                               Event<TEventData>& eventData);
     template <class TEventData>
-    static bool invokeIfMatching(const std::shared_ptr<const detail::HandlerValueBase>& value,
-                                 const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData);
+    static bool invokeIfMatching(const detail::HandlerValueBase& value, const engine::Ref<engine::Object>& sender,
+                                 Event<TEventData>& eventData);
+    /// Marks a send in progress on a table for its scope.
+    class SendScope {
+    public:
+        explicit SendScope(detail::ListenerTable& table) : _table(table) { _table.beginSend(); }
+        ~SendScope() { _table.endSend(); }
+        SendScope(const SendScope&) = delete;
+        SendScope& operator=(const SendScope&) = delete;
+
+    private:
+        detail::ListenerTable& _table;
+    };
     /// A snapshot buffer for one global send, returned when the lease ends (also on exceptions).
     class SnapshotLease {
     public:
@@ -162,7 +179,7 @@ void Dispatcher::add(const std::string& eventName, engine::Object* listener, con
         return;
     }
     const auto& stored = static_cast<const detail::HandlerValue<TEventData>&>(*entry->value);
-    entry->value = std::make_shared<detail::HandlerValue<TEventData>>(stored.handler.combine(handler));
+    table.replaceValue(*entry, std::make_shared<detail::HandlerValue<TEventData>>(stored.handler.combine(handler)));
 }
 
 template <class TEventData>
@@ -176,7 +193,7 @@ void Dispatcher::remove(const std::string& eventName, engine::Object* listener,
             const auto& stored = static_cast<const detail::HandlerValue<TEventData>&>(*entry->value);
             EventHandler<TEventData> rest = stored.handler.remove(handler);
             if (rest.empty()) table.erase(listener);
-            else entry->value = std::make_shared<detail::HandlerValue<TEventData>>(std::move(rest));
+            else table.replaceValue(*entry, std::make_shared<detail::HandlerValue<TEventData>>(std::move(rest)));
         } else {
             logMismatch("[Dispatcher::remove<TEventData>]", *entry->value);
         }
@@ -185,11 +202,11 @@ void Dispatcher::remove(const std::string& eventName, engine::Object* listener,
 }
 
 template <class TEventData>
-bool Dispatcher::invokeIfMatching(const std::shared_ptr<const detail::HandlerValueBase>& value,
-                                  const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
-    if (value->dataType != typeid(TEventData)) return false;
+bool Dispatcher::invokeIfMatching(const detail::HandlerValueBase& value, const engine::Ref<engine::Object>& sender,
+                                  Event<TEventData>& eventData) {
+    if (value.dataType != typeid(TEventData)) return false;
     // A sender destroyed at once by an earlier handler is passed as null.
-    static_cast<const detail::HandlerValue<TEventData>&>(*value).handler.invoke(sender.get(), eventData);
+    static_cast<const detail::HandlerValue<TEventData>&>(value).handler.invoke(sender.get(), eventData);
     return true;
 }
 
@@ -202,8 +219,9 @@ void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, 
     if (localPropagation) {
         detail::ListenerEntry* entry = table->find(sender);
         if (!entry) return;
-        const auto value = entry->value;
-        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", *value);
+        SendScope scope(*table);
+        const detail::HandlerValueBase& value = *entry->value;
+        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", value);
         return;
     }
 
@@ -211,15 +229,15 @@ void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, 
     std::vector<uint64_t>& snapshot = lease.serials();
     for (const auto& e : table->entries) snapshot.push_back(e.serial);
     for (size_t i = 0; i < snapshot.size(); ++i) {
-        detail::ListenerEntry* entry = table->findSerial(snapshot[i]);
+        detail::ListenerEntry* entry = table->findSerial(snapshot[i], i);
         if (!entry) {
             engine::Log::warning("[Dispatcher::dispatch] Dictionary does not contain " +
                                  table->removedKeyText(snapshot[i]) +
                                  ". That means Dictionary is modified in runtime!");
             continue;
         }
-        const auto value = entry->value;
-        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", *value);
+        const detail::HandlerValueBase& value = *entry->value;
+        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", value);
         // A handler may have destroyed the dispatcher itself; the snapshot went with it.
         if (!lease.dispatcherAlive()) return;
     }
@@ -232,10 +250,11 @@ void Dispatcher::propagate(engine::Object* sender, Event<TEventData>& eventData)
     const Table table = findTable(eventData.eventName());
     if (!table) return;
     const engine::Ref<engine::SceneObject> senderRef(senderObject);
+    SendScope scope(*table);
     if (detail::ListenerEntry* entry = table->find(sender)) {
-        const auto value = entry->value;
+        const detail::HandlerValueBase& value = *entry->value;
         if (!invokeIfMatching(value, senderRef, eventData)) {
-            logMismatch("[Dispatcher::propagate]", *value);
+            logMismatch("[Dispatcher::propagate]", value);
             return;
         }
         if (!senderRef || !senderObject->parentObject() || eventData.stopPropagate()) return;
@@ -252,8 +271,7 @@ void Dispatcher::propagateRecursively(engine::Object* sender, const Table& table
     engine::Ref<engine::SceneObject> current(listener);
     while (current) {
         if (detail::ListenerEntry* entry = table->find(current.get())) {
-            const auto value = entry->value;
-            if (invokeIfMatching(value, senderRef, eventData) && eventData.stopPropagate()) return;
+            if (invokeIfMatching(*entry->value, senderRef, eventData) && eventData.stopPropagate()) return;
         }
         if (!current) return;  // destroyed by its own handler
         current = current->parentObject();

@@ -70,12 +70,12 @@ public:
         return *this;
     }
 
-    /// Runs every call in order. Calls whose target has been destroyed are skipped.
+    /// Runs every call in order. Calls whose target has been destroyed are skipped. The caller
+    /// keeps this handler alive for the call (the dispatcher holds replaced handlers until its
+    /// sends end).
     void invoke(engine::Object* sender, Event<TEventData>& eventData) const {
         if (!_calls) return;
-        // Hold the list: a call may replace the handler that owns it.
-        const std::shared_ptr<const std::vector<BoundCall>> calls = _calls;
-        for (const BoundCall& call : *calls) call.invoke(call, sender, eventData);
+        for (const BoundCall& call : *_calls) call.invoke(call, sender, eventData);
     }
 
     friend bool operator==(const EventHandler& a, const EventHandler& b) {

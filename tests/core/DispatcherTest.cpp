@@ -237,6 +237,15 @@ TEST_F(DispatcherFixture, ExtensionCallsDoNothingOnceQuitting) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(DispatcherFixture, GetOrAddComponentAddsOnlyWhenMissing) {
+    auto& a = makeRecorder("a");
+    struct Extra : engine::Component {};
+    Extra& added = VexloExtensions::GetOrAddComponent<Extra>(a);
+    EXPECT_EQ(&VexloExtensions::GetOrAddComponent<Extra>(a), &added);
+    EXPECT_EQ(&VexloExtensions::GetOrAddComponent<Recorder>(a), &a);
+    EXPECT_EQ(a.sceneObject().componentCount(), 3u);
+}
+
 TEST(EventTest, ToStringNamesTheDataTypeAndStopPropagateStartsFalse) {
     Event<float> e("E", 1.5f);
     EXPECT_EQ(e.toString(), "Event with type of data float");

@@ -179,6 +179,21 @@ TEST_F(LifecycleTest, ApplicationPauseFocusAndQuit) {
     EXPECT_EQ(journal, (Strings{"p.pause", "p.blur", "p.quit"}));
 }
 
+TEST_F(LifecycleTest, RealClockRunsFramesUntilQuit) {
+    Application::setTargetFrameRate(0);  // as fast as possible
+    engine().run(3);
+    EXPECT_EQ(Time::frameCount(), 3);
+    EXPECT_GE(Time::realtimeSinceStartup(), 0.0f);
+
+    struct Quitter : Component {
+        void update() override { Application::quit(); }
+    };
+    makeObject("q").addComponent<Quitter>();
+    engine().run(100);  // stops after the frame that asked
+    EXPECT_EQ(Time::frameCount(), 4);
+    EXPECT_TRUE(Application::isQuitting());
+}
+
 TEST_F(LifecycleTest, TimeAdvancesWithScaleAndClampsLongFrames) {
     step(1, 0.1f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);

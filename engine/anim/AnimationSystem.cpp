@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Lifecycle.h"
@@ -11,35 +10,29 @@
 namespace engine {
 
 namespace {
-struct Registry {
-    int runId = 0;  // the engine run the system was added to; 0 before the first
+/// The animated components of one engine; owned by that engine.
+class AnimationRegistry {
+public:
+    AnimationRegistry() {
+        Engine::current().addSystem(FramePhase::Animate, [this] { advanceAll(); }, AnimationSystem::kOrder);
+    }
+
     std::vector<Ref<AnimatedComponent>> components;
+
+private:
+    void advanceAll() {
+        // A copy, so that components may enable or disable others while advancing.
+        const std::vector<Ref<AnimatedComponent>> current = components;
+        const float deltaTime = Time::deltaTime();
+        for (const auto& ref : current)
+            if (AnimatedComponent* component = ref.get(); component && component->isActiveAndEnabled())
+                Lifecycle::invoke(*component, "advance", [&] { component->advance(deltaTime); });
+    }
 };
 
-Registry& registry() {
-    static Registry instance;
-    return instance;
-}
-
-void advanceRegistered() {
-    // A copy, so that components may enable or disable others while advancing.
-    const std::vector<Ref<AnimatedComponent>> components = registry().components;
-    const float deltaTime = Time::deltaTime();
-    for (const auto& ref : components)
-        if (AnimatedComponent* component = ref.get(); component && component->isActiveAndEnabled())
-            Lifecycle::invoke(*component, "advance", [&] { component->advance(deltaTime); });
-}
-
-/// The registry of the running engine, with the system added to it on first use.
-Registry& installedRegistry() {
-    Registry& r = registry();
-    const int run = Application::runId();
-    if (r.runId != run) {
-        r.components.clear();
-        r.runId = run;
-        Engine::current().addSystem(FramePhase::Animate, advanceRegistered, AnimationSystem::kOrder);
-    }
-    return r;
+AnimationRegistry* existingRegistry() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->findService<AnimationRegistry>() : nullptr;
 }
 }  // namespace
 
@@ -48,23 +41,24 @@ void AnimatedComponent::onEnable() { AnimationSystem::add(*this); }
 void AnimatedComponent::onDisable() { AnimationSystem::remove(*this); }
 
 void AnimationSystem::add(AnimatedComponent& component) {
-    if (!Engine::currentOrNull()) return;
-    auto& components = installedRegistry().components;
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return;
+    auto& components = engine->service<AnimationRegistry>().components;
     if (std::find(components.begin(), components.end(), Ref<AnimatedComponent>(component)) == components.end())
         components.emplace_back(component);
 }
 
 void AnimationSystem::remove(AnimatedComponent& component) {
-    Registry& r = registry();
-    if (r.runId != Application::runId()) return;
-    std::erase_if(r.components, [&](const Ref<AnimatedComponent>& c) { return !c || c.get() == &component; });
+    if (AnimationRegistry* registry = existingRegistry())
+        std::erase_if(registry->components,
+                      [&](const Ref<AnimatedComponent>& c) { return !c || c.get() == &component; });
 }
 
 std::size_t AnimationSystem::registeredCount() {
-    const Registry& r = registry();
-    return r.runId == Application::runId() ? r.components.size() : 0;
+    const AnimationRegistry* registry = existingRegistry();
+    return registry ? registry->components.size() : 0;
 }
 
-bool AnimationSystem::isInstalled() { return Engine::currentOrNull() && registry().runId == Application::runId(); }
+bool AnimationSystem::isInstalled() { return existingRegistry() != nullptr; }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 // Advances animation components in the engine's Animate phase.
 //
-// The registry is created on first use: the first component that registers while an engine runs
-// adds one frame system to that engine (Application::runId tells engines apart, so the system is
-// added exactly once per engine). The system is dropped with its engine; the next engine starts
-// with an empty registry. Components register while enabled and leave when disabled or destroyed,
-// so a disabled component is frozen.
+// The registry is a service of the running engine (Engine::service), made on first use: the first
+// component that registers creates it, and creating it adds the one frame system to that engine.
+// Registry and system go away with the engine, so every engine has exactly one of each.
+// Components register while enabled and leave when disabled or destroyed, so a disabled
+// component is frozen.
 
 #include <cstddef>
 

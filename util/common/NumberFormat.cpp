@@ -9,8 +9,8 @@ namespace Vexlo::Utility::NumberFormat {
 
 namespace {
 
-constexpr int kDoubleGeneralDigits = 15;
-constexpr int kFloatGeneralDigits = 9;
+constexpr int kDoubleGeneralDigits = 17;  // digits that always read back as the same double
+constexpr int kFloatGeneralDigits = 9;    // the same for a float
 
 /// A finite value as sign, significant digits and the position of the decimal point:
 /// value = 0.d1d2d3... x 10^scale. Zero has no digits.

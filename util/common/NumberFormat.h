@@ -7,7 +7,7 @@
 
 namespace Vexlo::Utility::NumberFormat {
 
-/// The general text: plain decimals, or scientific ("1E+15") from 1e15 (double) or 1e9 (float)
+/// The general text: plain decimals, or scientific ("1E+17") from 1e17 (double) or 1e9 (float)
 /// and below 0.0001. NaN is "NaN", infinities "Infinity" and "-Infinity".
 std::string general(double value);
 std::string general(float value);

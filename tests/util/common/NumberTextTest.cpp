@@ -119,8 +119,9 @@ TEST(ParseNumberTest, TestParseLogsAHundredPowersOfEight) {
 
 TEST(NumberFormatTest, GeneralTextSwitchesToScientificAtTheDigitLimits) {
     const ParseCase doubles[] = {
-        {1e14, "100000000000000"},
-        {1e15, "1E+15"},
+        {1e16, "10000000000000000"},
+        {1e17, "1E+17"},
+        {123456789012345680.0, "1.2345678901234568E+17"},
         {1.5e300, "1.5E+300"},
         {123.456, "123.456"},
         {0.1 + 0.2, "0.30000000000000004"},

@@ -172,17 +172,64 @@ void Animator::crossFade(int stateNameHash, float normalizedTransitionDuration, 
                          float normalizedTimeOffset, float normalizedTransitionTime) {
     const AnimationStateDefinition* state = findState(stateNameHash, layer, "crossFade");
     if (!state) return;
-    Layer& runtime = _layers[static_cast<size_t>(layer)];
-    const float duration = runtime.current.state ? normalizedTransitionDuration * runtime.current.state->length : 0.0f;
+    startFade(_layers[static_cast<size_t>(layer)], *state, normalizedTransitionDuration, normalizedTimeOffset,
+              normalizedTransitionTime);
+}
+
+void Animator::startFade(Layer& layer, const AnimationStateDefinition& state, float normalizedDuration,
+                         float normalizedTimeOffset, float normalizedTransitionTime) {
+    const float duration = layer.current.state ? normalizedDuration * layer.current.state->length : 0.0f;
     const float elapsed = normalizedTransitionTime * duration;
     if (duration <= 0.0f || elapsed >= duration) {
-        runtime = Layer{};
-        runtime.current = {state, normalizedTimeOffset};
+        layer = Layer{};
+        layer.current = {&state, normalizedTimeOffset};
         return;
     }
-    runtime.next = {state, normalizedTimeOffset};
-    runtime.fadeDuration = duration;
-    runtime.fadeElapsed = std::max(0.0f, elapsed);
+    layer.next = {&state, normalizedTimeOffset};
+    layer.fadeDuration = duration;
+    layer.fadeElapsed = std::max(0.0f, elapsed);
+}
+
+bool Animator::holds(const AnimatorConditionDefinition& condition) const {
+    const Parameter* p = findParameter(stringToHash(condition.parameter));
+    if (!p) return false;
+    const bool isInteger = p->definition->type == AnimatorParameterType::Int;
+    const float number = isInteger ? static_cast<float>(p->intValue) : p->floatValue;
+    switch (condition.mode) {
+        case AnimatorConditionMode::If: return p->boolValue;
+        case AnimatorConditionMode::IfNot: return !p->boolValue;
+        case AnimatorConditionMode::Greater: return number > condition.threshold;
+        case AnimatorConditionMode::Less: return number < condition.threshold;
+        case AnimatorConditionMode::Equals: return isInteger && number == condition.threshold;
+        case AnimatorConditionMode::NotEqual: return isInteger && number != condition.threshold;
+    }
+    return false;
+}
+
+void Animator::takeTransition(int layerIndex) {
+    Layer& layer = _layers[static_cast<size_t>(layerIndex)];
+    if (layer.next.state || !layer.current.state) return;
+    const auto& definition = _controller->layers[static_cast<size_t>(layerIndex)];
+    for (const auto& transition : definition.transitions) {
+        const bool fromHere = transition.from.empty() ? transition.to != layer.current.state->name
+                                                      : transition.from == layer.current.state->name;
+        if (!fromHere) continue;
+        if (transition.exitTime >= 0.0f && layer.current.time < transition.exitTime) continue;
+        if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                         [&](const auto& condition) { return holds(condition); }))
+            continue;
+        const AnimationStateDefinition* target = nullptr;
+        for (const auto& state : definition.states)
+            if (state.name == transition.to) target = &state;
+        if (!target) continue;
+        for (const auto& condition : transition.conditions)
+            for (auto& parameter : _parameters)
+                if (parameter.definition->name == condition.parameter &&
+                    parameter.definition->type == AnimatorParameterType::Trigger)
+                    parameter.boolValue = false;
+        startFade(layer, *target, transition.duration, 0.0f, 0.0f);
+        return;
+    }
 }
 
 AnimatorStateInfo Animator::info(const Playback& playback) const {
@@ -237,16 +284,19 @@ void Animator::advance(Playback& playback, float deltaTime) const {
 
 void Animator::advance(float deltaTime) {
     const float scaled = deltaTime * _speed;
-    for (Layer& layer : _layers) {
+    for (int index = 0; index < layerCount(); ++index) {
+        Layer& layer = _layers[static_cast<size_t>(index)];
         advance(layer.current, scaled);
-        if (!layer.next.state) continue;
-        advance(layer.next, scaled);
-        layer.fadeElapsed += std::fabs(scaled);
-        if (layer.fadeElapsed >= layer.fadeDuration) {
-            layer.current = layer.next;
-            layer.next = {};
-            layer.fadeDuration = layer.fadeElapsed = 0.0f;
+        if (layer.next.state) {
+            advance(layer.next, scaled);
+            layer.fadeElapsed += std::fabs(scaled);
+            if (layer.fadeElapsed >= layer.fadeDuration) {
+                layer.current = layer.next;
+                layer.next = {};
+                layer.fadeDuration = layer.fadeElapsed = 0.0f;
+            }
         }
+        takeTransition(index);
     }
 }
 

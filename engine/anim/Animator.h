@@ -7,7 +7,8 @@
 // Timing: a state's normalised time runs from 0 to 1 over its length; a looping state keeps
 // counting (1.25 is a quarter into its second pass), a non-looping one stops at 1. Time advances in
 // the Animate phase by the frame's scaled delta time x speed x the state's speed (and its speed
-// parameter). A disabled animator is frozen and keeps its states and parameters.
+// parameter). After advancing, each layer that is not fading takes the first of its transitions
+// whose conditions hold. A disabled animator is frozen and keeps its states and parameters.
 
 #include <memory>
 #include <string>
@@ -123,6 +124,11 @@ private:
     /// The state and the layer it belongs to, or null (logged) when there is none.
     const AnimationStateDefinition* findState(int stateNameHash, int& layer, const char* operation) const;
     AnimatorStateInfo info(const Playback& playback) const;
+    [[nodiscard]] bool holds(const AnimatorConditionDefinition& condition) const;
+    /// Fires the layer's first transition that holds, consuming its triggers.
+    void takeTransition(int layer);
+    void startFade(Layer& layer, const AnimationStateDefinition& state, float normalizedDuration,
+                   float normalizedTimeOffset, float normalizedTransitionTime);
     void advance(Playback& playback, float deltaTime) const;
 
     std::shared_ptr<const AnimatorControllerDefinition> _controller;

@@ -20,11 +20,41 @@ struct AnimationStateDefinition {
     std::string cycleOffsetParameter{};
 };
 
+enum class AnimatorConditionMode {
+    If,        ///< bool or trigger set
+    IfNot,     ///< bool not set
+    Greater,   ///< float or integer above the threshold
+    Less,      ///< float or integer below the threshold
+    Equals,    ///< integer equal to the threshold
+    NotEqual,  ///< integer not equal to the threshold
+};
+
+struct AnimatorConditionDefinition {
+    std::string parameter{};
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0.0f;
+};
+
+/// A move between states that the controller makes by itself when all its conditions hold (and
+/// the exit time, if any, has come). Triggers in the conditions are consumed when it fires.
+struct AnimatorTransitionDefinition {
+    /// The source state; empty means any state other than `to`.
+    std::string from{};
+    std::string to{};
+    std::vector<AnimatorConditionDefinition> conditions{};
+    /// Normalised time of the source state from which the transition may fire; negative for none.
+    float exitTime = -1.0f;
+    /// Cross-fade length as a share of the source state's length; 0 switches at once.
+    float duration = 0.0f;
+};
+
 struct AnimatorLayerDefinition {
     std::string name{};
     std::vector<AnimationStateDefinition> states{};
     /// The state the layer starts in; empty means the first state.
     std::string defaultState{};
+    /// Checked in order after each advance, while the layer is not fading; the first that holds fires.
+    std::vector<AnimatorTransitionDefinition> transitions{};
 };
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };

@@ -60,6 +60,10 @@ void Animator::setController(std::shared_ptr<const AnimatorControllerDefinition>
     }
 }
 
+void Animator::warn(const char* operation, const std::string& missing) const {
+    Log::warning(std::string("[Animator::") + operation + "] " + toString() + " has no " + missing + ".");
+}
+
 const Animator::Parameter* Animator::findParameter(int id) const {
     for (const auto& parameter : _parameters)
         if (parameter.id == id) return &parameter;
@@ -70,8 +74,7 @@ const Animator::Parameter* Animator::findParameter(int id, AnimatorParameterType
     const Parameter* parameter = findParameter(id);
     if (parameter && parameter->definition->type == type) return parameter;
     const std::string which = parameter ? "'" + parameter->definition->name + "'" : std::to_string(id);
-    Log::warning(std::string("[Animator::") + operation + "] " + toString() + " has no " + typeName(type) +
-                 " parameter " + which + ".");
+    warn(operation, std::string(typeName(type)) + " parameter " + which);
     return nullptr;
 }
 
@@ -131,8 +134,7 @@ bool Animator::consumeTrigger(int id) {
 
 const AnimationStateDefinition* Animator::findState(int stateNameHash, int& layer, const char* operation) const {
     if (layer != kAnyLayer && (layer < 0 || layer >= layerCount())) {
-        Log::warning(std::string("[Animator::") + operation + "] " + toString() + " has no layer " +
-                     std::to_string(layer) + ".");
+        warn(operation, "layer " + std::to_string(layer));
         return nullptr;
     }
     if (_controller) {
@@ -145,8 +147,7 @@ const AnimationStateDefinition* Animator::findState(int stateNameHash, int& laye
                     return &state;
                 }
     }
-    Log::warning(std::string("[Animator::") + operation + "] " + toString() + " has no state " +
-                 std::to_string(stateNameHash) + ".");
+    warn(operation, "state " + std::to_string(stateNameHash));
     return nullptr;
 }
 

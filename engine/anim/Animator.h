@@ -118,6 +118,8 @@ private:
         float fadeElapsed = 0.0f;
     };
 
+    /// "[Animator::<operation>] <object> has no <missing>."
+    void warn(const char* operation, const std::string& missing) const;
     [[nodiscard]] const Parameter* findParameter(int id) const;
     Parameter* findParameter(int id, AnimatorParameterType type, const char* operation);
     const Parameter* findParameter(int id, AnimatorParameterType type, const char* operation) const;

@@ -1,9 +1,14 @@
 #pragma once
-// What an animation controller is made of: layers of named states and typed parameters. A data
-// asset loader fills this plain struct; code and tests can write one with designated initializers.
+// What an animation controller is made of: layers of named states, their transitions and typed
+// parameters. These are plain reflected records: a data asset loader fills them from JSON through
+// engine::overwriteFromJson(AnimatorControllerDefinition::staticType(), ...), with members named
+// as the fields and enumerations as integers. Code and tests write them with designated
+// initializers.
 
 #include <string>
 #include <vector>
+
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -18,6 +23,8 @@ struct AnimationStateDefinition {
     std::string speedParameter{};
     /// Name of a float parameter added to the state's normalised time (e.g. "cycleOffset"); empty for none.
     std::string cycleOffsetParameter{};
+    ENGINE_REFLECT_STRUCT(AnimationStateDefinition, "engine.AnimationStateDefinition", name, length, loop, speed,
+                          speedParameter, cycleOffsetParameter)
 };
 
 enum class AnimatorConditionMode {
@@ -33,6 +40,7 @@ struct AnimatorConditionDefinition {
     std::string parameter{};
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
+    ENGINE_REFLECT_STRUCT(AnimatorConditionDefinition, "engine.AnimatorConditionDefinition", parameter, mode, threshold)
 };
 
 /// A move between states that the controller makes by itself when all its conditions hold (and
@@ -46,6 +54,8 @@ struct AnimatorTransitionDefinition {
     float exitTime = -1.0f;
     /// Cross-fade length as a share of the source state's length; 0 switches at once.
     float duration = 0.0f;
+    ENGINE_REFLECT_STRUCT(AnimatorTransitionDefinition, "engine.AnimatorTransitionDefinition", from, to, conditions,
+                          exitTime, duration)
 };
 
 struct AnimatorLayerDefinition {
@@ -55,6 +65,8 @@ struct AnimatorLayerDefinition {
     std::string defaultState{};
     /// Checked in order after each advance, while the layer is not fading; the first that holds fires.
     std::vector<AnimatorTransitionDefinition> transitions{};
+    ENGINE_REFLECT_STRUCT(AnimatorLayerDefinition, "engine.AnimatorLayerDefinition", name, states, defaultState,
+                          transitions)
 };
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
@@ -66,12 +78,15 @@ struct AnimatorParameterDefinition {
     int defaultInt = 0;
     /// Initial value of a bool parameter; triggers always start reset.
     bool defaultBool = false;
+    ENGINE_REFLECT_STRUCT(AnimatorParameterDefinition, "engine.AnimatorParameterDefinition", name, type, defaultFloat,
+                          defaultInt, defaultBool)
 };
 
 struct AnimatorControllerDefinition {
     std::string name{};
     std::vector<AnimatorLayerDefinition> layers{};
     std::vector<AnimatorParameterDefinition> parameters{};
+    ENGINE_REFLECT_STRUCT(AnimatorControllerDefinition, "engine.AnimatorControllerDefinition", name, layers, parameters)
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // renderer draws it from `isPlaying` and `time`.
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] int playCount() const { return _playCount; }
 
     void advance(float deltaTime) override;
+
+    ENGINE_REFLECT(ParticleEffect, "engine.ParticleEffect", AnimatedComponent, duration, loop)
 
 private:
     bool _playing = false;

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "util/animator/IAnimator.h"
 
@@ -51,6 +52,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    ENGINE_REFLECT(AnimatorComponent, "Vexlo.AnimatorComponent", engine::Component, _animator)
 
 private:
     /// Logs when the controller's object is inactive in the hierarchy; the caller goes on anyway.

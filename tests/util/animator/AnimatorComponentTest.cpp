@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/Json.h"
 #include "tests/engine/anim/AnimatorFixture.h"
 #include "util/animator/AnimatorComponent.h"
 
@@ -113,6 +114,13 @@ TEST_F(AnimatorComponentTest, EnablingAndDisablingTheComponentSwitchesTheControl
     EXPECT_FALSE(animator->enabled());
     wrapper->setEnabled(true);
     EXPECT_TRUE(animator->enabled());
+}
+
+TEST_F(AnimatorComponentTest, TheControllerIsAnAuthoredReference) {
+    auto& authored = makeObject("Authored").addComponent<AnimatorComponent>();
+    engine::setField(authored, "_animator", engine::Value(engine::Ref<engine::Object>(animator)));
+    EXPECT_EQ(authored.animator(), animator);
+    EXPECT_EQ(AnimatorComponent::staticType().name(), "Vexlo.AnimatorComponent");
 }
 
 TEST_F(AnimatorComponentTest, WithoutAControllerNothingHappens) {

@@ -9,8 +9,10 @@ class World;
 namespace arena {
 
 inline constexpr const char* kStartSceneName = "Main";
+inline constexpr const char* kStartScenePath = "scenes/Main.scene.json";
 
-/// Builds the start scene: for now the framework's persistent services (the dispatcher).
+/// Loads the start scene document (the dispatcher, the save database and its migration manager).
+/// Raises engine::DocumentError when the document is bad.
 engine::Scene& loadStartScene(engine::World& world);
 
 }  // namespace arena

@@ -6,10 +6,12 @@
 
 #include "apps/arena/ArenaOptions.h"
 #include "apps/arena/StartScene.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -38,13 +40,19 @@ int main(int argc, char** argv) {
         engine::Log::addSink(fileLog);
     }
     if (options.seed) engine::Random::seed(*options.seed);
+    if (!options.dataDir.empty()) engine::DataFolder::setOverride(options.dataDir);
     if (!options.headless) engine::Log::info("[Arena] No renderer yet: running headless.");
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     {
         engine::Engine engine;
-        arena::loadStartScene(engine.world());
+        try {
+            arena::loadStartScene(engine.world());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
+            return 1;
+        }
         const int frames = options.frames.value_or(-1);
         if (options.headless && options.frames) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
             engine.run(frames);
         }
         engine.quit();
+        engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }
     if (fileLog) engine::Log::removeSink(fileLog);
     return 0;

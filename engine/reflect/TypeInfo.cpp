@@ -30,9 +30,10 @@ struct Registry {
     std::unordered_map<std::type_index, const TypeInfo*> byType;
 };
 
+// Never destroyed: reflected types are used until the very end of the program.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace

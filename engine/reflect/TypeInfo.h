@@ -187,3 +187,17 @@ struct AutoRegister {
 }  // namespace reflect_detail
 
 }  // namespace engine
+
+namespace engine {
+
+/// Registers a class that declares no fields and whose header cannot carry ENGINE_REFLECT (one
+/// owned by another module), so documents can create it by `fullName`. Returns its TypeInfo.
+template <class Cls, class Base = void>
+const TypeInfo& registerType(const char* fullName) {
+    if (const TypeInfo* known = TypeRegistry::find(std::type_index(typeid(Cls)))) return *known;
+    const TypeInfo& type = reflect_detail::buildType<Cls, Base>(fullName, [](TypeBuilder<Cls>&) {});
+    TypeRegistry::add(type);
+    return type;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "apps/vexlo-save/SaveTool.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "engine/reflect/FieldTraits.h"
+#include "engine/storage/Files.h"
+#include "persistence/SaveFileFormat.h"
+
+namespace vexlo_save {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vexlo-save dump FILE     print the JSON text of a save file\n"
+    "       vexlo-save write FILE    write a save file from the JSON text on standard input\n";
+
+int dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    engine::Bytes bytes;
+    try {
+        bytes = engine::Files::readAll(file);
+    } catch (const engine::FileError& e) {
+        err << "vexlo-save: " << e.what() << "\n";
+        return 1;
+    }
+    try {
+        out << Vexlo::SaveFileFormat::read(bytes);
+        return 0;
+    } catch (const Vexlo::SaveFileError& e) {
+        err << "vexlo-save: '" << file << "' is not a save file: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int write(const std::string& file, std::istream& in, std::ostream& err) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A line typed or echoed in ends with a line break that is not part of the record.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const engine::Json json = engine::Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        err << "vexlo-save: standard input is not a JSON object; nothing was written\n";
+        return 1;
+    }
+    try {
+        engine::Files::writeAtomically(file, Vexlo::SaveFileFormat::write(text));
+        return 0;
+    } catch (const engine::FileError& e) {
+        err << "vexlo-save: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "dump") return dump(args[1], out, err);
+    if (args.size() == 2 && args[0] == "write") return write(args[1], in, err);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace vexlo_save

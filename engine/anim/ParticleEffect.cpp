@@ -1,0 +1,19 @@
+#include "engine/anim/ParticleEffect.h"
+
+namespace engine {
+
+void ParticleEffect::play() {
+    ++_playCount;
+    _playing = true;
+    _time = 0.0f;
+}
+
+void ParticleEffect::stop() { _playing = false; }
+
+void ParticleEffect::advance(float deltaTime) {
+    if (!_playing) return;
+    _time += deltaTime;
+    if (!loop && _time >= duration) _playing = false;
+}
+
+}  // namespace engine

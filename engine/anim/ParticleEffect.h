@@ -1,0 +1,36 @@
+#pragma once
+// A particle effect that game code plays (muzzle flashes, hits). This is its model and timing; a
+// renderer draws it from `isPlaying` and `time`.
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+class ParticleEffect : public AnimatedComponent {
+public:
+    /// Seconds one play lasts; 1 by default.
+    float duration = 1.0f;
+    /// A looping effect plays until stopped.
+    bool loop = false;
+
+    /// Starts the effect from its beginning, also while it plays; every call counts.
+    void play();
+    void stop();
+    [[nodiscard]] bool isPlaying() const { return _playing; }
+    /// Seconds since the last play began (scaled time, frozen while disabled).
+    [[nodiscard]] float time() const { return _time; }
+    /// Number of play calls since creation.
+    [[nodiscard]] int playCount() const { return _playCount; }
+
+    void advance(float deltaTime) override;
+
+    ENGINE_REFLECT(ParticleEffect, "engine.ParticleEffect", AnimatedComponent, duration, loop)
+
+private:
+    bool _playing = false;
+    float _time = 0.0f;
+    int _playCount = 0;
+};
+
+}  // namespace engine

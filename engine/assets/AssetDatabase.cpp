@@ -1,0 +1,169 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/reflect/Json.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::optional<std::filesystem::path> root;
+    std::map<std::string, std::unique_ptr<DataAsset>> assets;
+    std::map<std::string, std::unique_ptr<Prefab>> prefabs;
+    std::vector<std::string> loadOrder;  // assets, for unloading in reverse
+    std::set<std::string> loading;       // guards against reference cycles
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+/// "data/DataSO.asset.json" gives "DataSO".
+std::string stemOf(const std::string& path, const std::string& suffix) {
+    std::string file = std::filesystem::path(path).filename().string();
+    if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+        file.resize(file.size() - suffix.size());
+    return file;
+}
+
+std::string referencedPath(const Json& reference, const char* key) {
+    const Json& value = reference.at(key);
+    if (!value.is_string()) throw ConversionError(std::string("'") + key + "' must be a path string");
+    return value.get<std::string>();
+}
+
+}  // namespace
+
+std::filesystem::path AssetDatabase::root() {
+    if (state().root) return *state().root;
+    if (const char* dir = std::getenv(kEnvironmentVariable); dir && *dir) return dir;
+#ifdef VEXLO_DEFAULT_ASSETS_DIR
+    if (std::filesystem::is_directory(VEXLO_DEFAULT_ASSETS_DIR)) return VEXLO_DEFAULT_ASSETS_DIR;
+#endif
+    return "assets";
+}
+
+void AssetDatabase::setRoot(std::optional<std::filesystem::path> folder) { state().root = std::move(folder); }
+
+std::string AssetDatabase::normalize(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+Json AssetDatabase::readDocument(const std::string& path) {
+    const std::string file = normalize(path);
+    std::ifstream in(root() / file, std::ios::binary);
+    if (!in) throw DocumentError(file, "", "", "the document does not exist under " + root().string());
+    std::stringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) throw DocumentError(file, "", "", "the document is not a JSON object");
+    return json;
+}
+
+DataAsset& AssetDatabase::loadAsset(const std::string& path) {
+    State& s = state();
+    const std::string file = normalize(path);
+    if (auto it = s.assets.find(file); it != s.assets.end()) return *it->second;
+    const std::string name = stemOf(file, kAssetSuffix);
+    if (s.loading.count(file)) throw DocumentError(file, name, "", "the asset refers to itself through other assets");
+
+    const Json document = readDocument(file);
+    auto typeMember = document.find("type");
+    if (typeMember == document.end() || !typeMember->is_string())
+        throw DocumentError(file, name, "type", "a data asset names its class in \"type\"");
+    const std::string typeName = typeMember->get<std::string>();
+    const TypeInfo* type = TypeRegistry::find(typeName);
+    if (!type) throw DocumentError(file, name, "type", "unknown class '" + typeName + "'");
+    std::unique_ptr<Object> made = type->create();
+    auto* asset = dynamic_cast<DataAsset*>(made.get());
+    if (!asset) throw DocumentError(file, name, "type", "class '" + typeName + "' is not a data asset");
+    made.release();
+    std::unique_ptr<DataAsset> owned(asset);
+    owned->setName(name);
+    owned->_assetPath = file;
+
+    for (auto it = document.begin(); it != document.end(); ++it)
+        if (it.key() != "type" && it.key() != "fields")
+            throw DocumentError(file, name, it.key(), "unknown member of a data asset document");
+    if (auto fields = document.find("fields"); fields != document.end()) {
+        s.loading.insert(file);
+        try {
+            AssetReferenceResolver resolver;
+            overwriteFromJson(*type, type->instanceOf(owned.get()), *fields,
+                              {.unknownMembersAreErrors = true, .resolver = &resolver});
+        } catch (const FieldError& e) {
+            s.loading.erase(file);
+            throw DocumentError(file, name, e.field(), e.reason());
+        } catch (const EngineError& e) {
+            s.loading.erase(file);
+            throw DocumentError(file, name, "fields", e.what());
+        }
+        s.loading.erase(file);
+    }
+    DataAsset& result = *owned;
+    s.assets.emplace(file, std::move(owned));
+    s.loadOrder.push_back(file);
+    result.onEnable();
+    return result;
+}
+
+Prefab& AssetDatabase::loadPrefab(const std::string& path) {
+    State& s = state();
+    const std::string file = normalize(path);
+    if (auto it = s.prefabs.find(file); it != s.prefabs.end()) return *it->second;
+    Json document = readDocument(file);
+    auto rootMember = document.find("root");
+    if (rootMember == document.end() || !rootMember->is_object())
+        throw DocumentError(file, "", "root", "a template holds its root object in \"root\"");
+    auto prefab = std::make_unique<Prefab>(file, std::move(*rootMember));
+    prefab->setName(stemOf(file, kPrefabSuffix));
+    Prefab& result = *prefab;
+    s.prefabs.emplace(file, std::move(prefab));
+    return result;
+}
+
+bool AssetDatabase::isLoaded(const std::string& path) {
+    const std::string file = normalize(path);
+    return state().assets.count(file) || state().prefabs.count(file);
+}
+
+void AssetDatabase::unloadAll() {
+    State& s = state();
+    for (auto it = s.loadOrder.rbegin(); it != s.loadOrder.rend(); ++it)
+        if (auto found = s.assets.find(*it); found != s.assets.end()) found->second->onDisable();
+    s.assets.clear();
+    s.prefabs.clear();
+    s.loadOrder.clear();
+}
+
+Object* AssetReferenceResolver::resolve(const Json& reference, const ObjectFilter& accepts) {
+    if (reference.is_object() && reference.contains("asset")) {
+        try {
+            Object* asset = &AssetDatabase::loadAsset(referencedPath(reference, "asset"));
+            if (!accepts(asset)) throw ConversionError("asset '" + reference.at("asset").get<std::string>() + "' is of the wrong class");
+            return asset;
+        } catch (const DocumentError& e) {
+            throw ConversionError(std::string("referenced asset does not load: ") + e.what());
+        }
+    }
+    if (reference.is_object() && reference.contains("prefab")) {
+        try {
+            return &AssetDatabase::loadPrefab(referencedPath(reference, "prefab"));
+        } catch (const DocumentError& e) {
+            throw ConversionError(std::string("referenced template does not load: ") + e.what());
+        }
+    }
+    if (_next) return _next->resolve(reference, accepts);
+    throw ConversionError("unknown reference " + reference.dump() + " (expected {\"asset\": path} or {\"prefab\": path})");
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Data assets and templates by path, loaded once per path from the assets folder.
+//
+// The assets folder is the one the application sets, else the environment variable
+// VEXLO_ASSETS_DIR (CTest sets it for tests), else the source tree's assets folder when it exists
+// (development builds), else "assets" in the working folder. Paths are
+// relative to it, with "/" separators: "data/DataSO.asset.json", "templates/Bot.prefab.json".
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/DocumentError.h"
+#include "engine/assets/Prefab.h"
+#include "engine/reflect/FieldTraits.h"
+
+namespace engine {
+
+class AssetDatabase {
+public:
+    static constexpr const char* kEnvironmentVariable = "VEXLO_ASSETS_DIR";
+    static constexpr const char* kAssetSuffix = ".asset.json";
+    static constexpr const char* kPrefabSuffix = ".prefab.json";
+    static constexpr const char* kSceneSuffix = ".scene.json";
+
+    [[nodiscard]] static std::filesystem::path root();
+    /// Sets or clears the application's choice of assets folder.
+    static void setRoot(std::optional<std::filesystem::path> folder);
+
+    /// The data asset of a "*.asset.json" document, loaded on first use. Every call with the same
+    /// path returns the same object, owned by the database. DocumentError for a bad document
+    /// (nothing of it stays loaded).
+    static DataAsset& loadAsset(const std::string& path);
+    /// The same, checked to be a T; DocumentError when it is not.
+    template <class T>
+    static T& load(const std::string& path) {
+        DataAsset& asset = loadAsset(path);
+        if (auto* typed = dynamic_cast<T*>(&asset)) return *typed;
+        throw DocumentError(normalize(path), asset.name(), "type", "the asset is not a " + shortTypeName<T>());
+    }
+    /// The template of a "*.prefab.json" document, loaded on first use.
+    static Prefab& loadPrefab(const std::string& path);
+    [[nodiscard]] static bool isLoaded(const std::string& path);
+
+    /// Unloads every data asset (calling onDisable) and template. References to them read null.
+    /// The application calls it when the run ends; tests call it between cases.
+    static void unloadAll();
+
+    /// Reads and parses a document; DocumentError when it is missing or not JSON.
+    [[nodiscard]] static Json readDocument(const std::string& path);
+    /// The canonical form of a path ("./a//b.json" is "a/b.json").
+    [[nodiscard]] static std::string normalize(const std::string& path);
+};
+
+/// Resolves the references a document may hold to assets and templates:
+/// {"asset": "path"} and {"prefab": "path"}. Other forms are left to `next`.
+class AssetReferenceResolver : public ReferenceResolver {
+public:
+    explicit AssetReferenceResolver(ReferenceResolver* next = nullptr) : _next(next) {}
+    Object* resolve(const Json& reference, const ObjectFilter& accepts) override;
+
+private:
+    ReferenceResolver* _next;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "persistence/BaseDataSO.h"
+
+#include "engine/base/Log.h"
+
+namespace Vexlo {
+
+void BaseDataSO::reset() {
+    level = 1;
+    version = 0;
+    firstLaunchTime = 0;
+    initialPlayTime = 0;
+    disableAds = false;
+    disableHaptic = false;
+    sound = true;
+    engine::Log::info("[BaseDataSO::reset]");
+}
+
+}  // namespace Vexlo

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/ParticleEffect.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class ParticleEffectTest : public testing_support::EngineFixture {
+protected:
+    engine::ParticleEffect& makeEffect() {
+        auto& effect = makeObject("MuzzleFlash").addComponent<engine::ParticleEffect>();
+        effect.duration = 0.5f;
+        return effect;
+    }
+};
+
+TEST_F(ParticleEffectTest, EveryPlayCountsAndRestartsTheEffect) {
+    auto& effect = makeEffect();
+    EXPECT_EQ(effect.playCount(), 0);
+    EXPECT_FALSE(effect.isPlaying());
+    effect.play();
+    step(1, 0.25f);
+    effect.play();
+    EXPECT_EQ(effect.playCount(), 2);
+    EXPECT_FLOAT_EQ(effect.time(), 0.0f);
+    step(1, 0.25f);
+    EXPECT_TRUE(effect.isPlaying());
+    step(1, 0.25f);
+    EXPECT_FALSE(effect.isPlaying());
+}
+
+TEST_F(ParticleEffectTest, ALoopingEffectPlaysUntilStopped) {
+    auto& effect = makeEffect();
+    effect.loop = true;
+    effect.play();
+    step(4, 0.25f);
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_FLOAT_EQ(effect.time(), 1.0f);
+    effect.stop();
+    EXPECT_FALSE(effect.isPlaying());
+    EXPECT_EQ(effect.playCount(), 1);
+}
+
+TEST_F(ParticleEffectTest, ADisabledEffectIsFrozen) {
+    auto& effect = makeEffect();
+    effect.play();
+    effect.setEnabled(false);
+    step(4, 0.25f);
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_FLOAT_EQ(effect.time(), 0.0f);
+}
+
+}  // namespace

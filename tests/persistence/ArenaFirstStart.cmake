@@ -1,0 +1,15 @@
+# Runs the game headless on an empty data folder and checks that the first start wrote the record.
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+execute_process(COMMAND "${ARENA}" --headless --frames 3 --data-dir "${DATA_DIR}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "arena exited with ${result}:\n${out}${err}")
+endif()
+string(FIND "${out}${err}" "[Database::versionCheck] First Installation." found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "no first-installation line in the log:\n${out}${err}")
+endif()
+if(NOT EXISTS "${DATA_DIR}/savedata/DataSO_0.sdata")
+  message(FATAL_ERROR "no save file in ${DATA_DIR}/savedata")
+endif()

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+#include "util/common/VexloExtensionsUI.h"
+
+namespace {
+
+using engine::Vector3;
+using Vexlo::VexloExtensionsUI;
+
+class VexloExtensionsUITest : public testing_support::EngineFixture {};
+
+TEST_F(VexloExtensionsUITest, CoordinateSettersReplaceOneWorldCoordinateAndReturnTheOldOne) {
+    auto& parent = makeObject("Panel");
+    parent.transform().setPosition({10, 20, 30});
+    auto& element = makeObject("Label", &parent.transform());
+    element.transform().setLocalPosition({1, 2, 3});
+
+    EXPECT_FLOAT_EQ(VexloExtensionsUI::setX(element.transform(), 5), 11);
+    EXPECT_FLOAT_EQ(VexloExtensionsUI::setY(element.transform(), 6), 22);
+    EXPECT_FLOAT_EQ(VexloExtensionsUI::setZ(element.transform(), 7), 33);
+    const Vector3 world = element.transform().position();
+    EXPECT_FLOAT_EQ(world.x, 5);
+    EXPECT_FLOAT_EQ(world.y, 6);
+    EXPECT_FLOAT_EQ(world.z, 7);
+    EXPECT_FLOAT_EQ(element.transform().localPosition().x, -5);  // world, not local
+}
+
+TEST_F(VexloExtensionsUITest, SetScaleIsUniformAndLocal) {
+    auto& element = makeObject("Icon");
+    VexloExtensionsUI::setScale(element.transform(), 0.5f);
+    EXPECT_EQ(element.transform().localScale(), Vector3(0.5f));
+}
+
+}  // namespace

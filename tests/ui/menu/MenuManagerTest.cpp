@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,20 +171,18 @@ TEST_F(InitialisedMenuTest, ShowAndHideWorkOutsideTheStackAndRaiseForUnknownType
     EXPECT_EQ(manager->stackCount(), 1u);
     EXPECT_EQ(manager->currentPresentation()->canvas.get(), game);
 
-    struct Case {
-        void (UIManager::*operation)(UIMenuType);
-        const char* message;
-    };
-    const Case cases[] = {{&UIManager::show, "[UIManager::show] Type: 'None' could no be found in dictionary!"},
-                          {&UIManager::hide, "[UIManager::hide] Type: 'None' could no be found in dictionary!"}};
-    for (const Case& c : cases) {
+    auto messageOf = [](const std::function<void()>& operation) {
         try {
-            (manager->*c.operation)(UIMenuType::None);
-            FAIL() << c.message;
+            operation();
         } catch (const engine::EngineError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            return std::string(e.what());
         }
-    }
+        return std::string("no error");
+    };
+    EXPECT_EQ(messageOf([&] { manager->show(UIMenuType::None); }),
+              "[UIManager::show] Type: 'None' could no be found in dictionary!");
+    EXPECT_EQ(messageOf([&] { manager->hide(UIMenuType::None); }),
+              "[UIManager::hide] Type: 'None' could no be found in dictionary!");
     EXPECT_THROW(manager->push(UIMenuType::None), engine::EngineError);
     EXPECT_THROW(manager->present(UIMenuType::None), engine::EngineError);
     EXPECT_EQ(manager->stackCount(), 1u);

@@ -7,7 +7,10 @@
 namespace engine {
 
 struct Input::State {
-    State() { Engine::current().addSystem(FramePhase::Input, [] { Input::poll(); }, kPollOrder); }
+    State() {
+        Engine::current().addSystem(
+            FramePhase::Input, [] { Input::poll(); }, kPollOrder);
+    }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -72,7 +75,9 @@ bool Input::getMouseButtonUp(MouseButton button) {
 Vector2 Input::mouseScrollDelta() { return state().current.mouseScrollDelta; }
 
 bool Input::getKey(KeyCode key) { return state().current.keys.contains(key); }
-bool Input::getKeyDown(KeyCode key) { return state().current.keys.contains(key) && !state().previous.keys.contains(key); }
+bool Input::getKeyDown(KeyCode key) {
+    return state().current.keys.contains(key) && !state().previous.keys.contains(key);
+}
 bool Input::getKeyUp(KeyCode key) { return !state().current.keys.contains(key) && state().previous.keys.contains(key); }
 float Input::getAxis(GamepadAxis axis) {
     const auto& axes = state().current.axes;

@@ -31,7 +31,7 @@ public:
 
     // Settings; changing them once the tween has started affects the rest of its run.
     float duration = 0.0f;  ///< seconds
-    float delay = 0.0f;  ///< seconds before the start
+    float delay = 0.0f;     ///< seconds before the start
     Ease ease = Ease::OutQuad;
     /// Units per second; when set, the duration is distance / speed, taken at the start.
     std::optional<float> speed;
@@ -79,7 +79,8 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    ValueTween(Getter getter, Setter setter, const T& end) : _get(std::move(getter)), _set(std::move(setter)), _end(end) {}
+    ValueTween(Getter getter, Setter setter, const T& end)
+        : _get(std::move(getter)), _set(std::move(setter)), _end(end) {}
 
     void setFrom(const T& from) { _from = from; }
     [[nodiscard]] const T& endValue() const { return _end; }

@@ -18,10 +18,18 @@ Color rgba(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 void applyValue(SceneObject& object, TweenProperty property, const Vector4& value) {
     Transform& t = object.transform();
     switch (property) {
-        case TweenProperty::Position: t.setPosition(xyz(value)); break;
-        case TweenProperty::LocalPosition: t.setLocalPosition(xyz(value)); break;
-        case TweenProperty::LocalScale: t.setLocalScale(xyz(value)); break;
-        case TweenProperty::LocalEulerAngles: t.setLocalEulerAngles(xyz(value)); break;
+        case TweenProperty::Position:
+            t.setPosition(xyz(value));
+            break;
+        case TweenProperty::LocalPosition:
+            t.setLocalPosition(xyz(value));
+            break;
+        case TweenProperty::LocalScale:
+            t.setLocalScale(xyz(value));
+            break;
+        case TweenProperty::LocalEulerAngles:
+            t.setLocalEulerAngles(xyz(value));
+            break;
         case TweenProperty::CanvasGroupAlpha:
             if (auto* g = object.getComponent<CanvasGroup>()) g->alpha = value.x;
             break;
@@ -39,10 +47,14 @@ void applyValue(SceneObject& object, TweenProperty property, const Vector4& valu
 Vector4 TweenComponent::currentValue() const {
     const Transform& t = transform();
     switch (property) {
-        case TweenProperty::Position: return Vector4(t.position(), 0.0f);
-        case TweenProperty::LocalPosition: return Vector4(t.localPosition(), 0.0f);
-        case TweenProperty::LocalScale: return Vector4(t.localScale(), 0.0f);
-        case TweenProperty::LocalEulerAngles: return Vector4(t.localEulerAngles(), 0.0f);
+        case TweenProperty::Position:
+            return Vector4(t.position(), 0.0f);
+        case TweenProperty::LocalPosition:
+            return Vector4(t.localPosition(), 0.0f);
+        case TweenProperty::LocalScale:
+            return Vector4(t.localScale(), 0.0f);
+        case TweenProperty::LocalEulerAngles:
+            return Vector4(t.localEulerAngles(), 0.0f);
         case TweenProperty::CanvasGroupAlpha: {
             auto* g = sceneObject().getComponent<CanvasGroup>();
             return Vector4(g ? g->alpha : 0.0f, 0.0f, 0.0f, 0.0f);
@@ -80,13 +92,27 @@ void TweenComponent::play() {
         _hasStartValue = true;
     }
     switch (property) {
-        case TweenProperty::Position: _tween = Tweens::move(t, xyz(to), duration); break;
-        case TweenProperty::LocalPosition: _tween = Tweens::moveLocal(t, xyz(to), duration); break;
-        case TweenProperty::LocalScale: _tween = Tweens::scale(t, xyz(to), duration); break;
-        case TweenProperty::LocalEulerAngles: _tween = Tweens::rotateLocal(t, xyz(to), duration); break;
-        case TweenProperty::CanvasGroupAlpha: _tween = Tweens::fade(*group, to.x, duration); break;
-        case TweenProperty::GraphicAlpha: _tween = Tweens::fade(*graphic, to.x, duration); break;
-        case TweenProperty::GraphicColor: _tween = Tweens::color(*graphic, rgba(to), duration); break;
+        case TweenProperty::Position:
+            _tween = Tweens::move(t, xyz(to), duration);
+            break;
+        case TweenProperty::LocalPosition:
+            _tween = Tweens::moveLocal(t, xyz(to), duration);
+            break;
+        case TweenProperty::LocalScale:
+            _tween = Tweens::scale(t, xyz(to), duration);
+            break;
+        case TweenProperty::LocalEulerAngles:
+            _tween = Tweens::rotateLocal(t, xyz(to), duration);
+            break;
+        case TweenProperty::CanvasGroupAlpha:
+            _tween = Tweens::fade(*group, to.x, duration);
+            break;
+        case TweenProperty::GraphicAlpha:
+            _tween = Tweens::fade(*graphic, to.x, duration);
+            break;
+        case TweenProperty::GraphicColor:
+            _tween = Tweens::color(*graphic, rgba(to), duration);
+            break;
     }
     if (useFrom) applyValue(object, property, from);
     _tween.setEase(ease).setDelay(delay).setIgnoreTimeScale(ignoreTimeScale).setTarget(this);

@@ -11,7 +11,15 @@ namespace engine {
 
 /// What an authored tween animates. Vector properties read x, y, z of `from` and `to`; alphas
 /// read x; the colour reads all four (r, g, b, a).
-enum class TweenProperty { Position, LocalPosition, LocalScale, LocalEulerAngles, CanvasGroupAlpha, GraphicAlpha, GraphicColor };
+enum class TweenProperty {
+    Position,
+    LocalPosition,
+    LocalScale,
+    LocalEulerAngles,
+    CanvasGroupAlpha,
+    GraphicAlpha,
+    GraphicColor
+};
 
 class TweenComponent : public Component {
 public:
@@ -42,8 +50,8 @@ private:
     Vector4 _startValue{0.0f};
 
 public:
-    ENGINE_REFLECT(TweenComponent, "engine.TweenComponent", Component, property, from, useFrom, to, duration, ease, delay,
-                   ignoreTimeScale, playOnStart)
+    ENGINE_REFLECT(TweenComponent, "engine.TweenComponent", Component, property, from, useFrom, to, duration, ease,
+                   delay, ignoreTimeScale, playOnStart)
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // The running tweens of the engine and the frame pass that advances them.
 //
 // The manager is a service of the running engine: made on first use, it registers its update in
-// the Animate phase and goes away with the engine (its tweens are dropped without callbacks). A tween added during an update (from a callback, say) first advances at
-// the next update, so a zero-delay call never runs inside the call that scheduled it.
+// the Animate phase and goes away with the engine (its tweens are dropped without callbacks). A tween added during an
+// update (from a callback, say) first advances at the next update, so a zero-delay call never runs inside the call that
+// scheduled it.
 
 #include <memory>
 #include <vector>

@@ -32,7 +32,8 @@ Vector3 localPositionOf(const Transform& t) { return t.localPosition(); }
 }  // namespace
 
 TweenHandle Tweens::move(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(t, [&t] { return t.position(); }, [&t](const Vector3& p) { t.setPosition(p); }, to, duration);
+    return tweenOf<Vector3>(
+        t, [&t] { return t.position(); }, [&t](const Vector3& p) { t.setPosition(p); }, to, duration);
 }
 TweenHandle Tweens::moveX(Transform& t, float to, float duration) {
     return axisTween(t, 0, to, duration, &Transform::position, &Transform::setPosition);
@@ -45,8 +46,8 @@ TweenHandle Tweens::moveZ(Transform& t, float to, float duration) {
 }
 
 TweenHandle Tweens::moveLocal(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(t, [&t] { return localPositionOf(t); }, [&t](const Vector3& p) { t.setLocalPosition(p); },
-                            to, duration);
+    return tweenOf<Vector3>(
+        t, [&t] { return localPositionOf(t); }, [&t](const Vector3& p) { t.setLocalPosition(p); }, to, duration);
 }
 
 namespace {
@@ -67,32 +68,34 @@ TweenHandle Tweens::moveLocalY(Transform& t, float to, float duration) { return 
 TweenHandle Tweens::moveLocalZ(Transform& t, float to, float duration) { return localAxis(t, 2, to, duration); }
 
 TweenHandle Tweens::scale(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(t, [&t] { return t.localScale(); }, [&t](const Vector3& s) { t.setLocalScale(s); }, to,
-                            duration);
+    return tweenOf<Vector3>(
+        t, [&t] { return t.localScale(); }, [&t](const Vector3& s) { t.setLocalScale(s); }, to, duration);
 }
 TweenHandle Tweens::scale(Transform& t, float to, float duration) { return scale(t, Vector3(to), duration); }
 
 TweenHandle Tweens::rotate(Transform& t, const Vector3& toEulerDegrees, float duration) {
-    return tweenOf<Quaternion>(t, [&t] { return t.rotation(); }, [&t](const Quaternion& q) { t.setRotation(q); },
-                               math::euler(toEulerDegrees), duration);
+    return tweenOf<Quaternion>(
+        t, [&t] { return t.rotation(); }, [&t](const Quaternion& q) { t.setRotation(q); }, math::euler(toEulerDegrees),
+        duration);
 }
 TweenHandle Tweens::rotateLocal(Transform& t, const Vector3& toEulerDegrees, float duration) {
-    return tweenOf<Quaternion>(t, [&t] { return t.localRotation(); },
-                               [&t](const Quaternion& q) { t.setLocalRotation(q); }, math::euler(toEulerDegrees),
-                               duration);
+    return tweenOf<Quaternion>(
+        t, [&t] { return t.localRotation(); }, [&t](const Quaternion& q) { t.setLocalRotation(q); },
+        math::euler(toEulerDegrees), duration);
 }
 
 TweenHandle Tweens::fade(CanvasGroup& group, float to, float duration) {
-    return tweenOf<float>(group, [&group] { return group.alpha; }, [&group](const float& a) { group.alpha = a; }, to,
-                          duration);
+    return tweenOf<float>(
+        group, [&group] { return group.alpha; }, [&group](const float& a) { group.alpha = a; }, to, duration);
 }
 TweenHandle Tweens::fade(Graphic& graphic, float to, float duration) {
-    return tweenOf<float>(graphic, [&graphic] { return graphic.color.a; },
-                          [&graphic](const float& a) { graphic.color.a = a; }, to, duration);
+    return tweenOf<float>(
+        graphic, [&graphic] { return graphic.color.a; }, [&graphic](const float& a) { graphic.color.a = a; }, to,
+        duration);
 }
 TweenHandle Tweens::color(Graphic& graphic, const Color& to, float duration) {
-    return tweenOf<Color>(graphic, [&graphic] { return graphic.color; },
-                          [&graphic](const Color& c) { graphic.color = c; }, to, duration);
+    return tweenOf<Color>(
+        graphic, [&graphic] { return graphic.color; }, [&graphic](const Color& c) { graphic.color = c; }, to, duration);
 }
 
 TweenHandle Tweens::value(float from, float to, float duration, std::function<void(float)> onValue) {

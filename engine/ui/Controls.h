@@ -7,12 +7,11 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
-
 
 /// Base of controls: the interactable switch and the graphic that shows the control's state.
 class Selectable : public Component {

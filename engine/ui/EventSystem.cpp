@@ -13,7 +13,10 @@ namespace engine {
 
 EventSystem& EventSystem::current() { return Engine::current().service<EventSystem>(); }
 
-EventSystem::EventSystem() { Engine::current().addSystem(FramePhase::Input, [this] { update(); }, kRouteOrder); }
+EventSystem::EventSystem() {
+    Engine::current().addSystem(
+        FramePhase::Input, [this] { update(); }, kRouteOrder);
+}
 
 namespace {
 
@@ -83,8 +86,8 @@ void EventSystem::route() {
         if (touch.phase == TouchPhase::Began) {
             Graphic* hit = raycast(touch.position);
             SceneObject* object = hit ? &hit->sceneObject() : nullptr;
-            Press press{touch.position, findHandler<IPointerUpHandler>(object), findHandler<IPointerClickHandler>(object),
-                        findHandler<IDragHandler>(object)};
+            Press press{touch.position, findHandler<IPointerUpHandler>(object),
+                        findHandler<IPointerClickHandler>(object), findHandler<IDragHandler>(object)};
             _presses[touch.fingerId] = press;
             if (auto* down = dynamic_cast<IPointerDownHandler*>(findHandler<IPointerDownHandler>(object)))
                 down->onPointerDown(data);

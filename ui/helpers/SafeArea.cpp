@@ -7,8 +7,8 @@
 
 namespace Vexlo {
 
-const SafeArea::SimulatedAreas SafeArea::NSA_iPhoneX{
-    engine::Rect{0.0f, 0.04187192f, 1.0f, 0.9039409f}, engine::Rect{0.05418719f, 0.056f, 0.8916256f, 0.944f}};
+const SafeArea::SimulatedAreas SafeArea::NSA_iPhoneX{engine::Rect{0.0f, 0.04187192f, 1.0f, 0.9039409f},
+                                                     engine::Rect{0.05418719f, 0.056f, 0.8916256f, 0.944f}};
 const SafeArea::SimulatedAreas SafeArea::NSA_iPhoneXsMax{
     engine::Rect{0.0f, 0.03794643f, 1.0f, 0.9129464f}, engine::Rect{0.04910714f, 0.05072464f, 0.9017857f, 0.9492754f}};
 const SafeArea::SimulatedAreas SafeArea::NSA_Pixel3XL_LSL{engine::Rect{0.0f, 0.0f, 1.0f, 0.9422297f},
@@ -42,7 +42,8 @@ void SafeArea::Refresh() {
     const int width = engine::Screen::width();
     const int height = engine::Screen::height();
     const engine::ScreenOrientation orientation = engine::Screen::orientation();
-    if (r != LastSafeArea || width != LastScreenSize.x || height != LastScreenSize.y || LastOrientation != orientation) {
+    if (r != LastSafeArea || width != LastScreenSize.x || height != LastScreenSize.y ||
+        LastOrientation != orientation) {
         LastScreenSize = {width, height};
         LastOrientation = orientation;
         ApplySafeArea(r);
@@ -54,11 +55,20 @@ engine::Rect SafeArea::GetSafeArea() const {
     if (!simulationAvailable() || Sim == SimDevice::None) return area;
     const SimulatedAreas* device = nullptr;
     switch (Sim) {
-        case SimDevice::None: return area;
-        case SimDevice::iPhoneX: device = &NSA_iPhoneX; break;
-        case SimDevice::iPhoneXsMax: device = &NSA_iPhoneXsMax; break;
-        case SimDevice::Pixel3XL_LSL: device = &NSA_Pixel3XL_LSL; break;
-        case SimDevice::Pixel3XL_LSR: device = &NSA_Pixel3XL_LSR; break;
+        case SimDevice::None:
+            return area;
+        case SimDevice::iPhoneX:
+            device = &NSA_iPhoneX;
+            break;
+        case SimDevice::iPhoneXsMax:
+            device = &NSA_iPhoneXsMax;
+            break;
+        case SimDevice::Pixel3XL_LSL:
+            device = &NSA_Pixel3XL_LSL;
+            break;
+        case SimDevice::Pixel3XL_LSR:
+            device = &NSA_Pixel3XL_LSR;
+            break;
     }
     if (!device) return area;
     const float width = static_cast<float>(engine::Screen::width());
@@ -93,8 +103,8 @@ void SafeArea::ApplySafeArea(const engine::Rect& r) {
                       {(area.x + area.width) / screenWidth, (area.y + area.height) / screenHeight});
     if (Logging)
         engine::Log::info("New safe area applied to " + name() + ": x=" + number(area.x) + ", y=" + number(area.y) +
-                          ", w=" + number(area.width) + ", h=" + number(area.height) + " on full extents w=" +
-                          number(screenWidth) + ", h=" + number(screenHeight));
+                          ", w=" + number(area.width) + ", h=" + number(area.height) +
+                          " on full extents w=" + number(screenWidth) + ", h=" + number(screenHeight));
 }
 
 }  // namespace Vexlo

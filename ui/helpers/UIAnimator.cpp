@@ -36,7 +36,8 @@ void UIAnimator::nextFrame() {
 void UIAnimator::setFrame(int index) {
     // A negative index is as far out of bounds as one past the end.
     if (index < 0 || index >= spriteCount())
-        throw engine::EngineError("[UIAnimator::setFrame(int _)] index:" + std::to_string(index) + " is out of bounds.");
+        throw engine::EngineError("[UIAnimator::setFrame(int _)] index:" + std::to_string(index) +
+                                  " is out of bounds.");
     showSprite(index);
 }
 

@@ -69,7 +69,7 @@ public:
     using Canvas = UIBaseMenuCanvas<TMenu>;
     using Callback = std::function<void()>;
 
-    static constexpr float kDefaultTransitionTime = 0.35f;  ///< seconds
+    static constexpr float kDefaultTransitionTime = 0.35f;         ///< seconds
     static constexpr float kDefaultPresentTransitionTime = 0.35f;  ///< seconds
     static inline const std::string UITag = "UIParentTag";
 
@@ -287,7 +287,8 @@ private:
     }
 
     static void setSortingOrder(Canvas& canvas, int order) {
-        if (auto* component = canvas.sceneObject().template getComponent<engine::Canvas>()) component->sortingOrder = order;
+        if (auto* component = canvas.sceneObject().template getComponent<engine::Canvas>())
+            component->sortingOrder = order;
     }
 
     static void scheduleDidAppear(Canvas& canvas) {
@@ -310,7 +311,8 @@ private:
     }
 
     /// Steps 3 to 6 of a pop: callbacks, activation, transition and its end step.
-    void popTo(Presentation leaving, Presentation arriving, float time, TransitionType transitionType, Callback onComplete) {
+    void popTo(Presentation leaving, Presentation arriving, float time, TransitionType transitionType,
+               Callback onComplete) {
         engine::Ref<Canvas> arrivingCanvas = arriving->canvas;
         engine::Ref<Canvas> leavingCanvas = leaving ? leaving->canvas : engine::Ref<Canvas>();
         if (arrivingCanvas) arrivingCanvas->menuWillAppear();
@@ -318,8 +320,7 @@ private:
         arriving->activate();
         _currentPresentation = arriving;
         transition(transitionType, OperationType::Pop, arrivingCanvas ? arrivingCanvas->menu() : nullptr, time,
-                   leavingCanvas,
-                   [arrivingCanvas, leavingCanvas, leaving, onComplete = std::move(onComplete)] {
+                   leavingCanvas, [arrivingCanvas, leavingCanvas, leaving, onComplete = std::move(onComplete)] {
                        if (arrivingCanvas) arrivingCanvas->menuDidAppear();
                        if (leavingCanvas) leavingCanvas->menuDidDisappear();
                        if (leaving) leaving->deactivate();
@@ -341,9 +342,7 @@ private:
         // Any other value animates nothing; nothing is deactivated and no callback runs.
     }
 
-    static void endAfter(float time, Callback onEnd) {
-        engine::Tweens::delayedCall(time, std::move(onEnd));
-    }
+    static void endAfter(float time, Callback onEnd) { engine::Tweens::delayedCall(time, std::move(onEnd)); }
 
     static void transition_slideIn(engine::RectTransform* menu, float time, Callback onEnd) {
         if (!menu) return endAfter(time, std::move(onEnd));
@@ -358,7 +357,8 @@ private:
 
     static void transition_fadeIn(engine::RectTransform* menu, float time, const engine::Ref<Canvas>& leaving,
                                   Callback onEnd) {
-        engine::CanvasGroup* arrivingGroup = menu ? menu->sceneObject().template getComponent<engine::CanvasGroup>() : nullptr;
+        engine::CanvasGroup* arrivingGroup =
+            menu ? menu->sceneObject().template getComponent<engine::CanvasGroup>() : nullptr;
         engine::RectTransform* leavingMenu = leaving ? leaving->menu() : nullptr;
         engine::CanvasGroup* leavingGroup =
             leavingMenu ? leavingMenu->sceneObject().template getComponent<engine::CanvasGroup>() : nullptr;

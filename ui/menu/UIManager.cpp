@@ -4,10 +4,14 @@ namespace Vexlo {
 
 std::string toString(UIMenuType type) {
     switch (type) {
-        case UIMenuType::None: return "None";
-        case UIMenuType::Game: return "Game";
-        case UIMenuType::Shop: return "Shop";
-        case UIMenuType::Tutorial: return "Tutorial";
+        case UIMenuType::None:
+            return "None";
+        case UIMenuType::Game:
+            return "Game";
+        case UIMenuType::Shop:
+            return "Shop";
+        case UIMenuType::Tutorial:
+            return "Tutorial";
     }
     return std::to_string(static_cast<int32_t>(type));
 }

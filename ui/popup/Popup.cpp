@@ -32,9 +32,11 @@ void Popup::Hide(bool cancelled, const PopupValues& outData) {
     if (engine::RectTransform* container = animContainer.get()) {
         engine::TweenManager::current().killTweensOf(container);
         engine::Ref<engine::SceneObject> object(&sceneObject());
-        engine::Tweens::scale(*container, kClosedScale, animClosedDuration).setEase(animClosing).setOnComplete([object] {
-            if (object) object->setActive(false);
-        });
+        engine::Tweens::scale(*container, kClosedScale, animClosedDuration)
+            .setEase(animClosing)
+            .setOnComplete([object] {
+                if (object) object->setActive(false);
+            });
     } else {
         sceneObject().setActive(false);
     }

@@ -42,7 +42,7 @@ private:
     bool canAndroidBackClose = true;
 
 protected:
-    float animDuration = 0.25f;  ///< seconds
+    float animDuration = 0.25f;       ///< seconds
     float animClosedDuration = 0.2f;  ///< seconds
     engine::Ease animOpening = engine::Ease::OutBack;
     engine::Ease animClosing = engine::Ease::InBack;

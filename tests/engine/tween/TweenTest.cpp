@@ -73,7 +73,8 @@ TEST_F(TweenTest, FromValueReplacesTheCurrentValueWhenTheTweenStarts) {
     EXPECT_NEAR(object.transform().localScale().x, 0.6f, 1e-6f);
 
     Tweens::scale(object.transform(), 1.0f, 1.0f).setFrom(0.5f);  // wrong type: logged, ignored
-    EXPECT_TRUE(log().contains(engine::LogLevel::Error, "[Tween] The from value's type is not the tween's value type."));
+    EXPECT_TRUE(
+        log().contains(engine::LogLevel::Error, "[Tween] The from value's type is not the tween's value type."));
 }
 
 TEST_F(TweenTest, SpeedBasedJumpTakesGroundDistanceOverSpeed) {
@@ -108,7 +109,8 @@ TEST_F(TweenTest, JumpsRiseOncePerCount) {
 TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
     auto& a = makeObject("A");
     auto& b = makeObject("B");
-    auto first = Tweens::moveLocalX(a.transform(), 10.0f, 1.0f).setOnComplete(record("a complete")).setOnKill(record("a kill"));
+    auto first =
+        Tweens::moveLocalX(a.transform(), 10.0f, 1.0f).setOnComplete(record("a complete")).setOnKill(record("a kill"));
     Tweens::scale(a.transform(), 3.0f, 1.0f).setOnComplete(record("a scale complete"));
     Tweens::moveLocalX(b.transform(), 10.0f, 1.0f).setOnComplete(record("b complete"));
     step(1, 0.1f);

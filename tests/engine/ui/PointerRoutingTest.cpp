@@ -130,8 +130,7 @@ TEST_F(PointerRoutingTest, DownUpAndDragGoToTheNearestHandlerWithPointerIdAndPos
     step();  // no movement, no drag
     input->touchUp(2);
     step();
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"down 2 540,480", "drag 2 900,1500", "up 2 900,1500"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down 2 540,480", "drag 2 900,1500", "up 2 900,1500"}));
 
     input->touchDown(4, {540, 1500});  // above the area: nothing
     step();
@@ -147,7 +146,9 @@ TEST_F(PointerRoutingTest, EventTriggerForwardsToItsCallbacks) {
     trigger.trigger(engine::EventTriggerType::PointerDown).addListener([&](engine::PointerEventData& d) {
         seen.push_back("down " + std::to_string(d.pointerId));
     });
-    trigger.trigger(engine::EventTriggerType::PointerUp).addListener([&](engine::PointerEventData&) { seen.push_back("up"); });
+    trigger.trigger(engine::EventTriggerType::PointerUp).addListener([&](engine::PointerEventData&) {
+        seen.push_back("up");
+    });
     tap({100, 100});
     EXPECT_EQ(seen, (std::vector<std::string>{"down 0", "up"}));
 }

@@ -29,17 +29,46 @@ struct AnchorCase {
 
 const AnchorCase kAnchorCases[] = {
     {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-540, -960, 1080, 1920}, {540, 960}},
-    {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {-100, -50, 200, 100}, {540, 960}},
-    {"bottom-left corner, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20}, {0, 0, 200, 100}, {110, 70}},
-    {"top edge, hanging below it", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 80}, {0, -10}, {-150, -80, 300, 80}, {540, 1870}},
-    {"stretched across the bottom fifth", {0, 0}, {1, 0.2f}, {0.5f, 0.5f}, {-40, 0}, {0, 0}, {-520, -192, 1040, 384}, {540, 192}},
+    {"centred fixed size",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {200, 100},
+     {0, 0},
+     {-100, -50, 200, 100},
+     {540, 960}},
+    {"bottom-left corner, pivot at its corner",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {200, 100},
+     {10, 20},
+     {0, 0, 200, 100},
+     {110, 70}},
+    {"top edge, hanging below it",
+     {0.5f, 1},
+     {0.5f, 1},
+     {0.5f, 1},
+     {300, 80},
+     {0, -10},
+     {-150, -80, 300, 80},
+     {540, 1870}},
+    {"stretched across the bottom fifth",
+     {0, 0},
+     {1, 0.2f},
+     {0.5f, 0.5f},
+     {-40, 0},
+     {0, 0},
+     {-520, -192, 1040, 384},
+     {540, 192}},
 };
 
 TEST_F(RectTransformTest, AnchoringCases) {
     auto& canvas = makeCanvas("Canvas");
     for (const AnchorCase& c : kAnchorCases) {
         SCOPED_TRACE(c.name);
-        auto& rect = makeRect(c.name, canvas.transform(), c.anchorMin, c.anchorMax, c.sizeDelta, c.anchoredPosition, c.pivot);
+        auto& rect =
+            makeRect(c.name, canvas.transform(), c.anchorMin, c.anchorMax, c.sizeDelta, c.anchoredPosition, c.pivot);
         EXPECT_EQ(rect.rect(), c.expectedRect);
         EXPECT_EQ(rect.anchoredPosition(), c.anchoredPosition);
         const Vector2 centre = worldCentre(rect);

@@ -2,8 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "ui/helpers/CPIHand.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/helpers/CPIHand.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "ui/helpers/SafeArea.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/helpers/SafeArea.h"
 
 namespace {
 
@@ -43,8 +43,9 @@ TEST_F(SafeAreaTest, ThePanelIsAnchoredToTheSafeAreaAndEachFitIsLogged) {
     Screen::setSafeArea({0, 96, 1080, 1728});
     makePanel();
     expectAnchors({0, 0.05f}, {1, 0.95f});
-    EXPECT_TRUE(log().contains(engine::LogLevel::Info,
-                               "New safe area applied to SafePanel: x=0, y=96, w=1080, h=1728 on full extents w=1080, h=1920"));
+    EXPECT_TRUE(
+        log().contains(engine::LogLevel::Info,
+                       "New safe area applied to SafePanel: x=0, y=96, w=1080, h=1728 on full extents w=1080, h=1920"));
 }
 
 TEST_F(SafeAreaTest, ConformFlagsChooseTheAxesThatFollowTheSafeArea) {

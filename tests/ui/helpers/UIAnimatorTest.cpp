@@ -7,8 +7,8 @@
 #include "engine/reflect/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/helpers/UIAnimator.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/helpers/UIAnimator.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ TEST_F(UIAnimatorTest, ManualControlStepsAndRejectsIndicesOutsideTheSprites) {
             animator.setFrame(index);
             FAIL() << index;
         } catch (const engine::EngineError& e) {
-            EXPECT_EQ(std::string(e.what()), "[UIAnimator::setFrame(int _)] index:" + std::to_string(index) + " is out of bounds.");
+            EXPECT_EQ(std::string(e.what()),
+                      "[UIAnimator::setFrame(int _)] index:" + std::to_string(index) + " is out of bounds.");
         }
     }
     EXPECT_EQ(shownFrame(), 3);

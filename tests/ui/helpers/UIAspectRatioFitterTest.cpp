@@ -5,8 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "ui/helpers/UIAspectRatioFitter.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/helpers/UIAspectRatioFitter.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ protected:
         }
         return object;
     }
-    static engine::RectTransform& rectOf(engine::SceneObject& o) { return dynamic_cast<engine::RectTransform&>(o.transform()); }
+    static engine::RectTransform& rectOf(engine::SceneObject& o) {
+        return dynamic_cast<engine::RectTransform&>(o.transform());
+    }
     std::unique_ptr<engine::Sprite> sprite;
 };
 

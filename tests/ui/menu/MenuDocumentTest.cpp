@@ -8,9 +8,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/ui/Canvas.h"
+#include "tests/support/EngineFixture.h"
 #include "ui/menu/UIManager.h"
 #include "ui/popup/PopupManager.h"
-#include "tests/support/EngineFixture.h"
 
 namespace menu_document_test {
 

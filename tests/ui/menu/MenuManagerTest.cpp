@@ -8,8 +8,8 @@
 #include "engine/reflect/Json.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
-#include "ui/menu/UIManager.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/menu/UIManager.h"
 
 namespace {
 
@@ -264,7 +264,8 @@ TEST_F(InitialisedMenuTest, PopOfATypeUnwindsToItsLatestPresentation) {
     // No Game above the bottom: unwinding stops at the bottom presentation, which is Game here;
     // the Shop in between gets both disappear callbacks at once.
     manager->pop(UIMenuType::None);
-    EXPECT_EQ(takeCalls(), (Calls{"Shop willDisappear", "Shop didDisappear", "Game willAppear", "Tutorial willDisappear"}));
+    EXPECT_EQ(takeCalls(),
+              (Calls{"Shop willDisappear", "Shop didDisappear", "Game willAppear", "Tutorial willDisappear"}));
     EXPECT_EQ(manager->stackCount(), 1u);
     EXPECT_EQ(manager->currentPresentation()->canvas.get(), game);
     finishTransition();

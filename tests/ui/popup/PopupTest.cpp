@@ -6,8 +6,8 @@
 #include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "ui/popup/PopupManager.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/popup/PopupManager.h"
 
 namespace {
 

@@ -350,6 +350,22 @@ TEST_F(InitialisedMenuTest, FadesLeaveTheFadedOutMenuAtAlphaZeroUntilAnotherFade
     EXPECT_EQ(alphaOf(*shop), 0.0f);
 }
 
+TEST_F(InitialisedMenuTest, AnUnknownTransitionAnimatesNothingAndEndsNothing) {
+    manager->push(UIMenuType::Shop, 0.35f, static_cast<Transition>(7));
+    EXPECT_EQ(takeCalls(), (Calls{"Shop willAppear", "Game willDisappear"}));
+    EXPECT_EQ(manager->currentPresentation()->canvas.get(), shop);
+    finishTransition();
+    EXPECT_TRUE(calls->empty());
+    EXPECT_TRUE(active(*game));  // never deactivated
+
+    // dismiss does not check the kind: the pushed Shop is lifted out without callbacks.
+    manager->dismiss(0.35f);
+    finishTransition();
+    EXPECT_FALSE(active(*shop));
+    EXPECT_NEAR(panelOf(*shop).localPosition().y, 1920.0f, 1e-3f);
+    EXPECT_TRUE(calls->empty());
+}
+
 TEST_F(InitialisedMenuTest, OperationsDuringATransitionChangeTheStackAtOnce) {
     manager->push(UIMenuType::Shop);
     step(1, 0.1f);

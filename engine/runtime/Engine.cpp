@@ -27,6 +27,7 @@ Engine::Engine() : _tasks(_world), _startTime(std::chrono::steady_clock::now()) 
 Engine::~Engine() {
     // Scenes go first so that destroy hooks still see a working engine.
     _world.destroyEverything();
+    while (!_services.empty()) _services.pop_back();
     ObjectLifetime::clear();
     ObjectLifetime::setClock(nullptr);
     g_engine = nullptr;

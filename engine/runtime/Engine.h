@@ -15,6 +15,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/Task.h"
@@ -48,6 +50,25 @@ public:
     int addSystem(FramePhase phase, std::function<void()> system, int order = 0);
     void removeSystem(int id);
 
+    /// Per-engine state of an engine module (the physics world, the navigation crowd...): made
+    /// on first use, owned by the engine and destroyed with it, after its scenes, newest first.
+    template <class T>
+    T& service() {
+        for (auto& [type, instance] : _services)
+            if (type == std::type_index(typeid(T))) return *static_cast<T*>(instance.get());
+        auto instance = std::make_shared<T>();
+        T& ref = *instance;
+        _services.emplace_back(std::type_index(typeid(T)), std::move(instance));
+        return ref;
+    }
+    /// The service when it has been made, else null.
+    template <class T>
+    T* findService() {
+        for (auto& [type, instance] : _services)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(instance.get());
+        return nullptr;
+    }
+
     /// Application notifications, delivered to every component of an active object.
     void notifyPause(bool paused);
     void notifyFocus(bool focused);
@@ -74,6 +95,7 @@ private:
     double _fixedAccumulator = 0.0;
     bool _hasRealtime = false;
     std::chrono::steady_clock::time_point _startTime;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"

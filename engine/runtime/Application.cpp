@@ -13,5 +13,6 @@ bool Application::isQuitting() { return state().quitting; }
 void Application::quit() { state().quitRequested = true; }
 bool Application::isPaused() { return state().paused; }
 bool Application::isFocused() { return state().focused; }
+int Application::runId() { return state().runId; }
 
 }  // namespace engine

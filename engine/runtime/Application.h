@@ -14,6 +14,9 @@ public:
     static void quit();
     static bool isPaused();
     static bool isFocused();
+    /// Counts engine instances in this process (1 for the first); state that must not leak from
+    /// one run into the next (tests) is tagged with it.
+    static int runId();
 
 private:
     friend class Engine;
@@ -23,6 +26,7 @@ private:
         bool quitRequested = false;
         bool paused = false;
         bool focused = true;
+        int runId = 0;
     };
     static State& state();
 };

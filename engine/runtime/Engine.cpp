@@ -19,9 +19,11 @@ Engine::Engine() : _tasks(_world), _startTime(std::chrono::steady_clock::now()) 
     if (g_engine) throw EngineError("Only one engine may run at a time.");
     g_engine = this;
     Time::state() = Time::State{};
+    const int previousRun = Application::state().runId;
     Application::state() = Application::State{};
+    Application::state().runId = previousRun + 1;
     ObjectLifetime::clear();
-    ObjectLifetime::setClock([] { return static_cast<double>(Time::time()); });
+    ObjectLifetime::setClock([] { return Time::timeAsDouble() + 1e-6; });
 }
 
 Engine::~Engine() {
@@ -129,6 +131,7 @@ void Engine::runFrame(float unscaledDeltaTime, double realtime) {
 
     _tasks.resumeEndOfFrame();
     ObjectLifetime::applyPending();
+    _world.freeBuried();
     _world.compactComponents();
 }
 

@@ -49,8 +49,8 @@ void detail::WaitAwaiter::await_suspend(Task::Handle h) {
     state->wait = kind;
     state->waitFrame = Time::frameCount();
     state->predicate = std::move(predicate);
-    if (kind == TaskWait::Seconds) state->wakeTime = static_cast<double>(Time::time()) + duration;
-    if (kind == TaskWait::RealtimeSeconds) state->wakeTime = static_cast<double>(Time::realtimeSinceStartup()) + duration;
+    if (kind == TaskWait::Seconds) state->wakeTime = Time::timeAsDouble() + duration;
+    if (kind == TaskWait::RealtimeSeconds) state->wakeTime = Time::realtimeAsDouble() + duration;
 }
 
 void TaskHandle::stop() {
@@ -157,8 +157,10 @@ void TaskScheduler::resumeWhere(Ready&& ready) {
 
 void TaskScheduler::resumeFrameWaiters() {
     const int frame = Time::frameCount();
-    const double time = Time::time();
-    const double realtime = Time::realtimeSinceStartup();
+    // A small tolerance keeps sums of frame times (0.1 + 0.1 + ...) from missing their frame.
+    constexpr double kTolerance = 1e-6;
+    const double time = Time::timeAsDouble() + kTolerance;
+    const double realtime = Time::realtimeAsDouble() + kTolerance;
     resumeWhere([&](TaskState& s) {
         if (s.waitFrame >= frame) return false;
         switch (s.wait) {

@@ -22,5 +22,7 @@ float Time::fixedTime() { return static_cast<float>(state().fixedTime); }
 int Time::frameCount() { return state().frameCount; }
 bool Time::inFixedTimeStep() { return state().inFixedStep; }
 float Time::maximumDeltaTime() { return state().maximumDeltaTime; }
+double Time::timeAsDouble() { return state().inFixedStep ? state().fixedTime : state().time; }
+double Time::realtimeAsDouble() { return state().realtime; }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     static bool inFixedTimeStep();
     /// Longest frame the game clock advances by (longer frames are cut to this).
     static float maximumDeltaTime();
+    /// Time and realtimeSinceStartup in double precision, for waits that compare sums of frames.
+    static double timeAsDouble();
+    static double realtimeAsDouble();
 
 private:
     friend class Engine;

@@ -108,7 +108,20 @@ void SceneObject::removeComponent(Component& component) {
     if (it == _components.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     _components.erase(it);
-    owned.reset();
+    World& world = World::current();
+    world.unregisterComponent(*owned);
+    owned->markDestroyed();
+    world.bury(std::move(owned));
+}
+
+void SceneObject::markSubtreeDestroyed() {
+    World* world = World::currentOrNull();
+    for (auto& c : _components) {
+        if (world) world->unregisterComponent(*c);
+        c->markDestroyed();
+    }
+    for (auto& child : _children) child->markSubtreeDestroyed();
+    markDestroyed();
 }
 
 void SceneObject::runDestroyHooksRecursive() {
@@ -137,10 +150,11 @@ void SceneObject::destroyNow() {
     Ref<SceneObject> self(this);
     runDestroyHooksRecursive();
     if (!self) return;
-    if (World* world = World::currentOrNull()) world->forgetDeferred(*this);
-    // Frees this object and its subtree.
+    World* world = World::currentOrNull();
+    if (world) world->forgetDeferred(*this);
     std::unique_ptr<SceneObject> owned = releaseFromOwner();
-    owned.reset();
+    markSubtreeDestroyed();
+    if (world) world->bury(std::move(owned));
 }
 
 }  // namespace engine

@@ -126,6 +126,8 @@ private:
     Component& attachComponent(std::unique_ptr<Component> component);
     void removeComponent(Component& component);
     void runDestroyHooksRecursive();
+    /// Marks this subtree dead and takes its components out of the frame loop.
+    void markSubtreeDestroyed();
     /// Recomputes activeInHierarchy for this subtree and runs the enable/disable transitions.
     void refreshActiveState();
     std::unique_ptr<SceneObject> releaseFromOwner();

@@ -26,6 +26,7 @@ World::World() {
 
 World::~World() {
     destroyEverything();
+    freeBuried();
     g_current = nullptr;
 }
 
@@ -193,6 +194,22 @@ void World::destroyEverything() {
     while (!_scenes.empty()) unloadScene(*_scenes.back());
     _persistent->destroyAllObjects();
     _active = nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void World::bury(std::unique_ptr<SceneObject> object) { _buriedObjects.push_back(std::move(object)); }
+
+void World::bury(std::unique_ptr<Component> component) { _buriedComponents.push_back(std::move(component)); }
+
+void World::freeBuried() {
+    // Freeing runs no hooks, so nothing new is buried meanwhile.
+    std::vector<std::unique_ptr<SceneObject>> objects = std::move(_buriedObjects);
+    std::vector<std::unique_ptr<Component>> components = std::move(_buriedComponents);
+    _buriedObjects.clear();
+    _buriedComponents.clear();
 }
 
 }  // namespace engine

@@ -97,6 +97,14 @@ public:
     /// Destroys every scene, the persistent area included, running the destroy hooks.
     void destroyEverything();
 
+    /// Destroyed objects and components are dead at once (every Ref reads null), but their memory
+    /// is kept until the end of the frame, so that a pointer taken earlier in the frame (an
+    /// addComponent result, an event's sender) can still be asked `isAlive()` safely.
+    void bury(std::unique_ptr<SceneObject> object);
+    void bury(std::unique_ptr<Component> component);
+    /// Frees what was buried; the main loop calls it at the end of each frame.
+    void freeBuried();
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -113,6 +121,8 @@ private:
     std::vector<ComponentObserver*> _observers;
     int _deferDepth = 0;
     std::vector<Ref<SceneObject>> _deferredObjects;
+    std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
+    std::vector<std::unique_ptr<Component>> _buriedComponents;
 };
 
 /// Defers lifecycle calls for its scope (see World::beginDeferredLifecycle).

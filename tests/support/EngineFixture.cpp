@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -13,14 +14,19 @@ void EngineFixture::SetUp() {
     engine::Random::seed(12345);
     engine::Screen::reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string testName = info->name();
+    std::replace(testName.begin(), testName.end(), '/', '_');  // parameterised tests
     _dataDir = std::filesystem::temp_directory_path() /
-               ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + info->name());
+               ("vexlo-test-" + std::to_string(std::random_device{}()) + "-" + testName);
     std::filesystem::create_directories(_dataDir);
+    // The storage module reads its data folder from here, so no test touches the user's folder.
+    ::setenv("VEXLO_DATA_DIR", _dataDir.c_str(), 1);
     _engine = std::make_unique<engine::Engine>();
 }
 
 void EngineFixture::TearDown() {
     _engine.reset();
+    ::unsetenv("VEXLO_DATA_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
 }

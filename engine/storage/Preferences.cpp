@@ -1,0 +1,64 @@
+#include "engine/storage/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+
+namespace engine {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    if (!Files::exists(_file.string())) return;
+    try {
+        Bytes bytes = Files::readAll(_file.string());
+        auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+        for (auto& [key, value] : json.items()) _values[key] = value.get<int32_t>();
+    } catch (const std::exception& e) {
+        _values.clear();
+        Log::error("[PreferenceStore] Could not read '" + _file.string() + "': " + e.what());
+    }
+}
+
+int32_t PreferenceStore::getInt(const std::string& key, int32_t defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::setInt(const std::string& key, int32_t value) {
+    _values[key] = value;
+    write();
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (_values.erase(key)) write();
+}
+
+void PreferenceStore::deleteAll() {
+    _values.clear();
+    write();
+}
+
+void PreferenceStore::write() const {
+    nlohmann::json json = nlohmann::json::object();
+    for (auto& [key, value] : _values) json[key] = value;
+    const std::string text = json.dump();
+    try {
+        if (_file.has_parent_path()) Files::createDirectories(_file.parent_path().string());
+        Files::writeAtomically(_file.string(), Bytes(text.begin(), text.end()));
+    } catch (const FileError& e) {
+        // The value stays in memory for this run.
+        Log::error(std::string("[PreferenceStore] ") + e.what());
+    }
+}
+
+PreferenceStore& Preferences::store() {
+    static std::unique_ptr<PreferenceStore> current;
+    const std::filesystem::path file = DataFolder::path() / PreferenceStore::kFileName;
+    if (!current || current->file() != file) current = std::make_unique<PreferenceStore>(file);
+    return *current;
+}
+
+}  // namespace engine

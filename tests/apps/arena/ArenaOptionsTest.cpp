@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "apps/arena/ArenaOptions.h"
+
+namespace {
+
+using arena::parseArenaOptions;
+
+TEST(ArenaOptionsTest, AcceptsEveryOption) {
+    const auto r = parseArenaOptions(
+        {"--headless", "--frames", "12", "--seed", "42", "--data-dir", "/tmp/d", "--log-file", "/tmp/l.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_EQ(r.options.logFile, "/tmp/l.txt");
+    EXPECT_FALSE(parseArenaOptions({}).options.frames.has_value());
+}
+
+TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-1"}, "--frames needs a whole number of at least 0, not '-1'"},
+        {{"--frames", "3x"}, "--frames needs a whole number of at least 0, not '3x'"},
+        {{"--seed", "abc"}, "--seed needs a whole number of at least 0, not 'abc'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--fast"}, "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseArenaOptions(c.args).error, c.error) << c.args[0];
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Re-entrant sends: what handlers may do to the dispatcher, to listeners and to the sender while a
+// send is running. Each case runs under the sanitizer build too.
+
+#include "DispatcherTestSupport.h"
+
+namespace dispatcher_test {
+namespace {
+
+using Vexlo::VexloExtensions;
+using Strings = std::vector<std::string>;
+
+class ReentrancyFixture : public DispatcherFixture {
+public:
+    void SetUp() override {
+        DispatcherFixture::SetUp();
+        sender = &makeRecorder("sender");
+        senderComponent = sender;
+        a = &makeRecorder("a");
+        b = &makeRecorder("b");
+        c = &makeRecorder("c");
+        for (Recorder* r : {a, b, c}) listen(*r);
+    }
+
+    /// Sends "E" globally from the sender component.
+    void send(float value = 1.0f) {
+        Event<float> e("E", value);
+        VexloExtensions::dispatchEvent<float>(senderRef(), e);
+    }
+    engine::Ref<engine::Component> senderRef() { return senderComponent; }
+
+    Recorder* sender = nullptr;
+    engine::Ref<engine::Component> senderComponent;
+    Recorder *a = nullptr, *b = nullptr, *c = nullptr;
+};
+
+struct ReentrantCase {
+    const char* name;
+    std::function<void(ReentrancyFixture&)> arrange;
+    Strings firstSend;
+    Strings secondSend;
+    size_t modifiedWarnings;
+};
+
+void PrintTo(const ReentrantCase& c, std::ostream* os) { *os << c.name; }
+
+class ReentrantSends : public ReentrancyFixture, public ::testing::WithParamInterface<ReentrantCase> {};
+
+TEST_P(ReentrantSends, BehaveAsTheSnapshotRulesSay) {
+    const ReentrantCase& c0 = GetParam();
+    c0.arrange(*this);
+    log().clear();
+    send(1.0f);
+    EXPECT_EQ(journal, c0.firstSend);
+    EXPECT_EQ(log().count(engine::LogLevel::Warning), c0.modifiedWarnings);
+    journal.clear();
+    a->action = nullptr;
+    if (b) b->action = nullptr;
+    send(2.0f);
+    EXPECT_EQ(journal, c0.secondSend);
+}
+
+const ReentrantCase kCases[] = {
+    {"HandlerRemovesItself",
+     [](ReentrancyFixture& f) {
+         Recorder* a = f.a;
+         a->action = [a](Event<float>&) { VexloExtensions::removeListener<float>(*a, "E", a->floatHandler()); };
+     },
+     {"a:1", "b:1", "c:1"},
+     {"b:2", "c:2"},
+     0},
+    {"HandlerRemovesAListenerNotYetReached",
+     [](ReentrancyFixture& f) {
+         Recorder* b = f.b;
+         f.a->action = [b](Event<float>&) { VexloExtensions::removeListener<float>(*b, "E", b->floatHandler()); };
+     },
+     {"a:1", "c:1"},
+     {"a:2", "c:2"},
+     1},
+    {"HandlerAddsAListener",
+     [](ReentrancyFixture& f) {
+         Recorder* d = &f.makeRecorder("d");
+         f.a->action = [d](Event<float>&) { VexloExtensions::addListener<float>(*d, "E", d->floatHandler()); };
+     },
+     {"a:1", "b:1", "c:1"},
+     {"a:2", "b:2", "c:2", "d:2"},
+     0},
+    {"HandlerSendsAnotherEvent",
+     [](ReentrancyFixture& f) {
+         Recorder* c = f.c;
+         f.listen(*c, "OTHER");
+         f.a->action = [c](Event<float>&) {
+             Event<float> other("OTHER", 9.0f);
+             VexloExtensions::dispatchEvent<float>(c, other);
+         };
+     },
+     {"a:1", "c:9", "b:1", "c:1"},
+     {"a:2", "b:2", "c:2"},
+     0},
+    {"HandlerSendsTheSameEventOnce",
+     [](ReentrancyFixture& f) {
+         Recorder* a = f.a;
+         a->action = [a](Event<float>& e) {
+             if (e.data() != 1.0f) return;
+             Event<float> again("E", 5.0f);
+             VexloExtensions::dispatchEvent<float>(a, again);
+         };
+     },
+     {"a:1", "a:5", "b:5", "c:5", "b:1", "c:1"},
+     {"a:2", "b:2", "c:2"},
+     0},
+    {"HandlerDestroysTheSenderAtOnce",
+     [](ReentrancyFixture& f) {
+         Recorder* s = f.sender;
+         f.a->action = [s](Event<float>&) { engine::Object::destroyImmediate(&s->sceneObject()); };
+     },
+     {"a:1", "b:1", "c:1"},
+     {},  // a send from the destroyed sender purges instead of sending
+     0},
+    {"HandlerDestroysAListenerNotYetReached",
+     [](ReentrancyFixture& f) {
+         Recorder* b = f.b;
+         f.a->action = [b](Event<float>&) { engine::Object::destroyImmediate(&b->sceneObject()); };
+         f.b = nullptr;
+     },
+     {"a:1", "c:1"},
+     {"a:2", "c:2"},
+     0},
+    {"HandlerTriggersAPurge",
+     [](ReentrancyFixture& f) {
+         Recorder* c = f.c;
+         engine::Ref<engine::Component> dead(&f.makeRecorder("dead"));
+         engine::Object::destroyImmediate(&dead->sceneObject());
+         f.a->action = [c, dead](Event<float>&) {
+             // The purge stores a new table; this send keeps walking the one it started with.
+             Event<float> e("E", 0.0f);
+             VexloExtensions::dispatchEvent<float>(dead, e);
+             VexloExtensions::removeListener<float>(*c, "E", c->floatHandler());
+         };
+     },
+     {"a:1", "b:1", "c:1"},
+     {"a:2", "b:2"},
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dispatcher, ReentrantSends, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ReentrantCase>& param) { return param.param.name; });
+
+TEST_F(ReentrancyFixture, RemovedListenerIsNamedInTheWarning) {
+    Recorder* bb = b;
+    a->action = [bb](Event<float>&) { VexloExtensions::removeListener<float>(*bb, "E", bb->floatHandler()); };
+    send();
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning,
+                               "[Dispatcher::dispatch] Dictionary does not contain b (SceneObject). That means "
+                               "Dictionary is modified in runtime!"));
+}
+
+TEST_F(ReentrancyFixture, HandlerDestroyingTheDispatcherEndsTheSend) {
+    Vexlo::Dispatcher* d = dispatcher;
+    a->action = [d](Event<float>&) { engine::Object::destroyImmediate(&d->sceneObject()); };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1"}));
+    EXPECT_EQ(Vexlo::Dispatcher::instance(), nullptr);
+}
+
+TEST_F(ReentrancyFixture, AnExceptionInAHandlerLeavesTheDispatcherUsable) {
+    a->action = [](Event<float>&) { throw std::runtime_error("boom"); };
+    EXPECT_THROW(send(), std::runtime_error);
+    a->action = nullptr;
+    journal.clear();
+    send(3.0f);
+    EXPECT_EQ(journal, (Strings{"a:3", "b:3", "c:3"}));
+}
+
+TEST_F(ReentrancyFixture, HandlerReplacingItsOwnEntryStillRunsTheListItStarted) {
+    // a's entry holds two handlers; the first removes both, the second still runs this time.
+    VexloExtensions::addListener<float>(*a, "E", EventHandler<float>(a, &Recorder::onOtherFloat));
+    Recorder* aa = a;
+    a->action = [aa](Event<float>&) {
+        VexloExtensions::removeListener<float>(*aa, "E", aa->floatHandler());
+        VexloExtensions::removeListener<float>(*aa, "E", EventHandler<float>(aa, &Recorder::onOtherFloat));
+    };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "a:other", "b:1", "c:1"}));
+}
+
+}  // namespace
+}  // namespace dispatcher_test

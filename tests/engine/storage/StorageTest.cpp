@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Preferences.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::string textOf(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Sets or clears an environment variable for the scope and restores it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (_old) ::setenv(_name, _old->c_str(), 1);
+        else ::unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+class StorageTest : public testing_support::EngineFixture {
+protected:
+    void TearDown() override {
+        engine::DataFolder::setOverride(std::nullopt);
+        engine::Files::simulateCrashAfterBytes(-1);
+        EngineFixture::TearDown();
+    }
+    std::string file(const std::string& name) const { return (dataDir() / name).string(); }
+};
+
+TEST_F(StorageTest, DataFolderPrecedence) {
+    EXPECT_EQ(engine::DataFolder::path(), dataDir());  // the fixture sets the environment variable
+    {
+        ScopedEnvironment dir("VEXLO_DATA_DIR", nullptr);
+        ScopedEnvironment xdg("XDG_DATA_HOME", "/xdg/data");
+        EXPECT_EQ(engine::DataFolder::path(), fs::path("/xdg/data/Vexlo"));
+        ScopedEnvironment noXdg("XDG_DATA_HOME", "");
+        ScopedEnvironment home("HOME", "/home/someone");
+        EXPECT_EQ(engine::DataFolder::path(), fs::path("/home/someone/.local/share/Vexlo"));
+    }
+    EXPECT_TRUE(engine::DataFolder::applyCommandLine({"arena", "--headless", "--data-dir", "/chosen/"}));
+    EXPECT_EQ(engine::DataFolder::pathText(), "/chosen");
+    EXPECT_TRUE(engine::DataFolder::applyCommandLine({"--data-dir=/other"}));
+    EXPECT_EQ(engine::DataFolder::pathText(), "/other");
+    EXPECT_FALSE(engine::DataFolder::applyCommandLine({"--data-dir"}));
+    engine::DataFolder::setOverride(std::nullopt);
+    EXPECT_EQ(engine::DataFolder::path(), dataDir());
+}
+
+TEST_F(StorageTest, FileOperations) {
+    const std::string path = file("a/b/c.bin");
+    EXPECT_FALSE(engine::Files::exists(path));
+    EXPECT_THROW((void)engine::Files::length(path), engine::FileError);
+    EXPECT_THROW((void)engine::Files::readAll(path), engine::FileError);
+    EXPECT_THROW(engine::Files::writeAll(path, bytesOf("x")), engine::FileError);  // no folder yet
+
+    engine::Files::createDirectories(file("a/b"));
+    EXPECT_TRUE(engine::Files::directoryExists(file("a/b")));
+    EXPECT_FALSE(engine::Files::exists(file("a/b")));
+    engine::Files::writeAll(path, bytesOf("hello"));
+    EXPECT_TRUE(engine::Files::exists(path));
+    EXPECT_EQ(engine::Files::length(path), 5u);
+    EXPECT_EQ(textOf(engine::Files::readAll(path)), "hello");
+    engine::Files::writeAll(path, {});
+    EXPECT_EQ(engine::Files::length(path), 0u);
+}
+
+TEST_F(StorageTest, AtomicWriteReplacesAndLeavesNoTemporary) {
+    const std::string path = file("save.bin");
+    engine::Files::writeAtomically(path, bytesOf("first"));
+    engine::Files::writeAtomically(path, bytesOf("second"));
+    EXPECT_EQ(textOf(engine::Files::readAll(path)), "second");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(StorageTest, InterruptedAtomicWriteKeepsTheOldFile) {
+    const std::string path = file("save.bin");
+    engine::Files::writeAtomically(path, bytesOf("old contents"));
+    for (long long cut : {0LL, 1LL, 7LL}) {
+        engine::Files::simulateCrashAfterBytes(cut);
+        EXPECT_THROW(engine::Files::writeAtomically(path, bytesOf("new contents that are longer")), engine::FileError);
+        EXPECT_EQ(textOf(engine::Files::readAll(path)), "old contents") << cut;
+    }
+    engine::Files::simulateCrashAfterBytes(-1);
+    engine::Files::writeAtomically(path, bytesOf("new"));  // a leftover temporary does not get in the way
+    EXPECT_EQ(textOf(engine::Files::readAll(path)), "new");
+}
+
+TEST_F(StorageTest, PreferencesPersistInTheDataFolder) {
+    engine::Preferences::setInt("TimeBasedAction_a", 3);
+    engine::Preferences::setInt("b", -7);
+    EXPECT_EQ(engine::Preferences::getInt("TimeBasedAction_a"), 3);
+    EXPECT_EQ(engine::Preferences::getInt("missing", 11), 11);
+    EXPECT_TRUE(engine::Files::exists(file("prefs.json")));
+
+    engine::PreferenceStore reopened(dataDir() / "prefs.json");
+    EXPECT_EQ(reopened.getInt("TimeBasedAction_a"), 3);
+    EXPECT_EQ(reopened.getInt("b"), -7);
+    reopened.deleteKey("b");
+    EXPECT_FALSE(engine::PreferenceStore(dataDir() / "prefs.json").hasKey("b"));
+}
+
+TEST_F(StorageTest, UnreadablePreferencesStartEmptyAndAreReplaced) {
+    engine::Files::writeAll(file("prefs.json"), bytesOf("{not json"));
+    engine::PreferenceStore store(dataDir() / "prefs.json");
+    EXPECT_FALSE(store.hasKey("x"));
+    EXPECT_TRUE(log().containsFragment("[PreferenceStore] Could not read"));
+    store.setInt("x", 1);
+    EXPECT_EQ(engine::PreferenceStore(dataDir() / "prefs.json").getInt("x"), 1);
+}
+
+}  // namespace

@@ -221,7 +221,7 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
 
 void PhysicsWorld::extract(ColliderEntry& entry) {
     if (entry.object) {
-        if (auto* body = btRigidBody::upcast(entry.object.get()))
+        if (auto* body = asBody(entry.object.get()))
             _bullet->world.removeRigidBody(body);
         else
             _bullet->world.removeCollisionObject(entry.object.get());
@@ -244,11 +244,11 @@ void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
     const Vector3 scale = t.lossyScale();
     if (entry.shapeDirty || !sameVector(scale, entry.scale) || entry.layer != collider.sceneObject().layer()) {
         Vector3 velocity(0.0f);
-        if (auto* body = btRigidBody::upcast(entry.object.get()); body && entry.dynamic)
+        if (auto* body = asBody(entry.object.get()); body && entry.dynamic)
             velocity = fromBt(body->getLinearVelocity());
         extract(entry);
         insert(entry);
-        if (auto* body = btRigidBody::upcast(entry.object.get()); body && entry.dynamic)
+        if (auto* body = asBody(entry.object.get()); body && entry.dynamic)
             body->setLinearVelocity(toBt(velocity));
         return;
     }

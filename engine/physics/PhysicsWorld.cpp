@@ -50,6 +50,8 @@ struct PairFilter final : btOverlapFilterCallback {
         const auto* b = entryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;  // query shapes
         if (!a->movable && !b->movable) return false;
+        // Solid pairs without a simulated body neither push nor report: Bullet need not test them.
+        if (!a->trigger && !b->trigger && !a->simulated && !b->simulated) return false;
         if (&a->collider->sceneObject() == &b->collider->sceneObject()) return false;
         if (a->movable && b->movable && a->collider->attachedRigidbody() == b->collider->attachedRigidbody()) return false;
         return settings->layersCollide(a->layer, b->layer);
@@ -149,10 +151,10 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
             body->setAngularVelocity(toBt(spin) * body->getAngularFactor());
         }
     }
-    // Colliders of children follow a body of this object: their "movable" flag may change.
+    // Colliders of children follow a body of this object: how they pair may have changed.
     for (size_t i = 0; i < object.childCount(); ++i)
         for (Collider* c : object.childAt(i)->getComponentsInChildren<Collider>(true))
-            if (c->_entry && c->_entry->movable != (c->attachedRigidbody() != nullptr)) {
+            if (c->_entry) {
                 extract(*c->_entry);
                 insert(*c->_entry);
             }
@@ -163,6 +165,8 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     Transform& t = collider.transform();
     Rigidbody* attached = collider.attachedRigidbody();
     entry.movable = attached != nullptr;
+    entry.simulated = attached && !attached->isKinematic();
+    entry.trigger = collider.isTrigger();
     entry.dynamic = entry.body && !entry.body->isKinematic();
     entry.layer = collider.sceneObject().layer();
     entry.scale = t.lossyScale();

@@ -28,6 +28,8 @@ struct ColliderEntry {
     Rigidbody* body = nullptr;                   // the rigid body this collider is the shape of
     bool dynamic = false;                        // carries a non-kinematic body
     bool movable = false;                        // has an attached rigid body
+    bool simulated = false;                      // its attached rigid body is not kinematic
+    bool trigger = false;
     int layer = 0;
     bool shapeDirty = false;
     Vector3 scale{1.0f};

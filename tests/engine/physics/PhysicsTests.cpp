@@ -84,7 +84,7 @@ TEST_F(PhysicsTest, OverlapSphereBoundaryIsExactPerShape) {
     } cases[] = {
         {{1.5f, 0, 0}, 0.99f, false}, {{1.5f, 0, 0}, 1.01f, true},  {{11.5f, 0, 0}, 0.99f, false},
         {{11.5f, 0, 0}, 1.01f, true}, {{21.5f, 0, 0}, 0.99f, false}, {{21.5f, 0, 0}, 1.01f, true},
-        {{20, 2.5f, 0}, 0.49f, false}, {{20, 2.5f, 0}, 0.51f, true}, {{40, 1.0f, 0}, 0.9f, false},
+        {{20, 1.5f, 0}, 0.49f, false}, {{20, 1.5f, 0}, 0.51f, true}, {{40, 1.0f, 0}, 0.9f, false},
         {{40, 1.0f, 0}, 1.1f, true},
     };
     for (const Case& c : cases)

@@ -6,6 +6,7 @@
 // holds a path.
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -67,6 +68,10 @@ private:
     bool _hasDestination = false;
     bool _arrived = false;
     Vector3 _destination{0.0f};
+
+public:
+    ENGINE_REFLECT(NavAgent, "engine.NavAgent", engine::Component, _speed, _angularSpeed, _acceleration,
+                   _stoppingDistance, _radius, _height)
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -54,6 +55,9 @@ public:
     void start() override { buildNavMesh(); }
     /// Builds now and logs the time it took; returns false (logged) when nothing walkable was found.
     bool buildNavMesh();
+
+    ENGINE_REFLECT(NavMeshSurface, "engine.NavMeshSurface", engine::Component, agentRadius, agentHeight, maxSlope,
+                   stepHeight, layerMask, obstacleLayers)
 };
 
 }  // namespace engine

@@ -254,7 +254,7 @@ void NavSystem::placeAgent(NavAgent& agent) {
     params.height = agent._height;
     params.maxAcceleration = agent._acceleration;
     params.maxSpeed = agent._speed;
-    params.collisionQueryRange = agent._radius * 12.0f;
+    params.collisionQueryRange = agent._radius * 8.0f;
     params.pathOptimizationRange = agent._radius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

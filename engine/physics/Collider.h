@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/physics/Collision.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
@@ -56,6 +57,9 @@ private:
     Vector3 _center{0.0f};
     bool _isTrigger = false;
     ColliderEntry* _entry = nullptr;
+
+public:
+    ENGINE_REFLECT(Collider, "engine.Collider", engine::Component, _center, _isTrigger)
 };
 
 class BoxCollider : public Collider {
@@ -70,6 +74,9 @@ public:
 
 private:
     Vector3 _size{1.0f};
+
+public:
+    ENGINE_REFLECT(BoxCollider, "engine.BoxCollider", engine::Collider, _size)
 };
 
 class SphereCollider : public Collider {
@@ -84,6 +91,9 @@ public:
 
 private:
     float _radius = 0.5f;
+
+public:
+    ENGINE_REFLECT(SphereCollider, "engine.SphereCollider", engine::Collider, _radius)
 };
 
 class CapsuleCollider : public Collider {
@@ -112,6 +122,9 @@ private:
     int _direction = 1;
     float _radius = 0.5f;
     float _height = 2.0f;
+
+public:
+    ENGINE_REFLECT(CapsuleCollider, "engine.CapsuleCollider", engine::Collider, _direction, _radius, _height)
 };
 
 /// A collider of a mesh's triangles. It copies the mesh when the mesh is set, so later edits of
@@ -130,6 +143,10 @@ private:
     std::vector<Vector3> _vertices;
     std::vector<int> _triangles;
     mutable int _rebuildCount = 0;
+
+public:
+    // The mesh is set from code until meshes can be referenced from documents.
+    ENGINE_REFLECT(MeshCollider, "engine.MeshCollider", engine::Collider)
 };
 
 }  // namespace engine

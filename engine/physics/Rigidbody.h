@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+
+public:
+    ENGINE_REFLECT(Rigidbody, "engine.Rigidbody", engine::Component, _mass, _useGravity, _isKinematic, _constraints)
 };
 
 }  // namespace engine

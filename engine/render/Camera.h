@@ -6,6 +6,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/Geometry.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ private:
     bool _orthographic = false;
     float _orthographicSize = 5.0f;
     float _aspectOverride = 0.0f;
+
+public:
+    ENGINE_REFLECT(Camera, "engine.Camera", engine::Component, _fieldOfView, _near, _far, _orthographic,
+                   _orthographicSize)
 };
 
 }  // namespace engine

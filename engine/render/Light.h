@@ -2,6 +2,7 @@
 // Lights of the scene, and the scene's ambient light.
 
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     float range = 10.0f;
     /// Full cone angle of a spot light, degrees.
     float spotAngle = 30.0f;
+
+    ENGINE_REFLECT(Light, "engine.Light", engine::Component, type, color, intensity, range, spotAngle)
 };
 
 /// Scene-wide lighting settings of the running engine (reset with each engine).

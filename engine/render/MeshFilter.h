@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/Mesh.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ public:
 private:
     std::shared_ptr<Mesh> _mesh;
     bool _ownsCopy = false;
+public:
+    // Meshes and materials are set from code until documents can reference them.
+    ENGINE_REFLECT(MeshFilter, "engine.MeshFilter", engine::Component)
 };
 
 }  // namespace engine

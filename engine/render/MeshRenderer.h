@@ -5,6 +5,7 @@
 
 #include "engine/render/Geometry.h"
 #include "engine/render/Material.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
 private:
     std::shared_ptr<Material> _material;
     bool _ownsCopy = false;
+public:
+    // Meshes and materials are set from code until documents can reference them.
+    ENGINE_REFLECT(MeshRenderer, "engine.MeshRenderer", engine::Component)
 };
 
 /// The world-space box around `local` placed by `transform` (all eight corners transformed).

@@ -6,6 +6,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/render/Mesh.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 
@@ -27,6 +28,9 @@ public:
 private:
     std::shared_ptr<Mesh> _sharedMesh;
     std::vector<Ref<Transform>> _bones;
+
+public:
+    ENGINE_REFLECT(SkinnedMeshRenderer, "engine.SkinnedMeshRenderer", engine::MeshRenderer, _bones)
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // both valid during the send only.
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 class CollisionListener : public engine::Component {
@@ -12,4 +13,6 @@ public:
     void onCollisionExit(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
+
+    ENGINE_REFLECT(CollisionListener, "CollisionListener", engine::Component)
 };

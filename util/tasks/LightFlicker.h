@@ -3,6 +3,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/render/Light.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace Vexlo {
@@ -17,6 +18,8 @@ public:
 
     void start() override;
     void update() override;
+
+    ENGINE_REFLECT(LightFlicker, "Vexlo.LightFlicker", engine::Component, _light, _flickerSpeed, _initialIntensity)
 };
 
 }  // namespace Vexlo

@@ -4,6 +4,7 @@
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Light.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 class LightFlicker2 : public engine::Component {
@@ -25,4 +26,8 @@ public:
 
 private:
     void pickTarget();
+
+public:
+    ENGINE_REFLECT(LightFlicker2, "LightFlicker2", engine::Component, amountIntensity, amountRange, amountPos, speed,
+                   startIntensity, startRange, startPos, randomSpeed, targetValue, currentValue, light)
 };

@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -20,6 +21,9 @@ public:
     bool _showWireframe = false;
 
     [[nodiscard]] engine::Vector3 worldPosition() const { return transform().position(); }
+
+    ENGINE_REFLECT(TargetPoint, "Vexlo.TargetPoint", engine::Component, _ancestor, _targetName, _gizmoColor,
+                   _gizmoRadius, _showWireframe)
 };
 
 }  // namespace Vexlo

@@ -6,6 +6,7 @@
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace Vexlo {
@@ -31,6 +32,9 @@ public:
 
 private:
     void send(const std::string& eventName, engine::Collider& other);
+public:
+    ENGINE_REFLECT(TriggerArea, "Vexlo.TriggerArea", engine::Component, _triggerCollider, _useWireframe, _color,
+                   _triggerEnterEventName, _triggerExitEventName, _useGlobalDispatch)
 };
 
 }  // namespace Vexlo

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
@@ -20,4 +21,7 @@ public:
 
     void start() override;
     void update() override;
+
+    ENGINE_REFLECT(BakeMeshController, "BakeMeshController", engine::Component, _renderer, _meshCollider,
+                   _skinnedMeshBaker, _meshFilter)
 };

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 
 class TerrainGenerator : public engine::Component {
@@ -58,4 +59,9 @@ private:
     std::vector<int> _triangles;
     float _heightmapWidth = 0.0f;
     float _heightmapHeight = 0.0f;
+
+public:
+    ENGINE_REFLECT(TerrainGenerator, "TerrainGenerator", engine::Component, _heightmap, _mapWidth, _mapHeight,
+                   _xTileCount, _yTileCount, _pivotPoint, _amplitude, _editMode, _disableMeshOperation, _xTileSize,
+                   _yTileSize)
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -302,4 +303,14 @@ TEST(PhysicsSettingsTest, LoadsLayerNamesAndIgnoredPairs) {
     for (const char* bad : {"[]", "{\"layers\":{\"40\":\"X\"}}", "{\"ignoredCollisions\":[[\"Ghost\",1]]}", "{"})
         EXPECT_THROW(settings.loadJson(bad, "test.json"), EngineError) << bad;
     EXPECT_EQ(settings.layerToName(7), "Player");  // a failed load changes nothing
+}
+
+TEST(PhysicsSettingsTest, TheGamesDocumentNamesItsLayers) {
+    const char* assets = std::getenv("VEXLO_ASSETS_DIR");
+    ASSERT_NE(assets, nullptr);
+    PhysicsSettings settings;
+    settings.loadFile(std::string(assets) + "/settings/physics.json");
+    const std::pair<const char*, int> layers[] = {{"Player", 7}, {"Collectable", 9}, {"HitBox", 10}, {"Enemy", 11}, {"Building", 13}};
+    for (const auto& [name, layer] : layers) EXPECT_EQ(settings.nameToLayer(name), layer) << name;
+    EXPECT_THROW(settings.loadFile(std::string(assets) + "/settings/missing.json"), EngineError);
 }

@@ -11,8 +11,8 @@
 namespace engine {
 
 NavAgent::~NavAgent() {
-    if (_crowdIndex >= 0)
-        if (NavSystem* nav = NavSystem::find()) nav->removeAgent(*this);
+    // Normally done by onDisable; an agent freed without its hooks must not stay listed.
+    if (NavSystem* nav = NavSystem::find()) nav->removeAgent(*this);
 }
 
 void NavAgent::setSpeed(float speed) {

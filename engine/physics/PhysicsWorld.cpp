@@ -53,7 +53,7 @@ struct PairFilter final : btOverlapFilterCallback {
         // Solid pairs without a simulated body neither push nor report: Bullet need not test them.
         if (!a->trigger && !b->trigger && !a->simulated && !b->simulated) return false;
         if (&a->collider->sceneObject() == &b->collider->sceneObject()) return false;
-        if (a->movable && b->movable && a->collider->attachedRigidbody() == b->collider->attachedRigidbody()) return false;
+        if (a->movable && a->attached == b->attached) return false;
         return settings->layersCollide(a->layer, b->layer);
     }
 };
@@ -164,6 +164,7 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     Collider& collider = *entry.collider;
     Transform& t = collider.transform();
     Rigidbody* attached = collider.attachedRigidbody();
+    entry.attached = attached;
     entry.movable = attached != nullptr;
     entry.simulated = attached && !attached->isKinematic();
     entry.trigger = collider.isTrigger();
@@ -294,11 +295,7 @@ void PhysicsWorld::step() {
 }
 
 bool PhysicsWorld::reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const {
-    auto movesByItself = [](const ColliderEntry& e) {
-        const Rigidbody* rb = e.collider->attachedRigidbody();
-        return rb && !rb->isKinematic();
-    };
-    return movesByItself(a) || movesByItself(b);
+    return a.simulated || b.simulated;
 }
 
 void PhysicsWorld::gatherContacts() {

@@ -27,6 +27,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;   // a btRigidBody when it carries a body
     Rigidbody* body = nullptr;                   // the rigid body this collider is the shape of
     bool dynamic = false;                        // carries a non-kinematic body
+    Rigidbody* attached = nullptr;               // its attachedRigidbody() when it joined
     bool movable = false;                        // has an attached rigid body
     bool simulated = false;                      // its attached rigid body is not kinematic
     bool trigger = false;

@@ -26,7 +26,7 @@ public:
         return State::recordedOrFound(
             "[Singleton] Something went really wrong - there should never be more then 1 singletion! Reopening the "
             "scene might fix it. Thread: ",
-            true, fullClassName<T>() + " singleton object is not instantiated yet.");
+            true);
     }
 
     /// The creation step: records the first instance, destroys duplicates at once.

@@ -24,7 +24,7 @@ public:
         return State::recordedOrFound(
             "[Singleton] Something went really wrong  - there should never be more then 1 singletion! Reopening the "
             "scene might fix it. Thread: ",
-            false, {});
+            false);
     }
 
     /// The creation step: records the first instance and moves it to the persistent area;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TypeNames.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/object/Ref.h"
@@ -26,13 +27,15 @@ struct SingletonState {
 
     /// The recorded instance; when there is none, records the first active T of the loaded scenes
     /// and the persistent area (creation order), reporting more than one with `duplicatesError`.
-    static T* recordedOrFound(const char* duplicatesError, bool logWhenMissing, const std::string& missingText) {
+    /// With `logWhenMissing`, a search that finds nothing logs "<full name> singleton object is not
+    /// instantiated yet.".
+    static T* recordedOrFound(const char* duplicatesError, bool logWhenMissing) {
         engine::Ref<T>& slot = instance();
         if (slot) return slot.get();
         engine::World* world = engine::World::currentOrNull();
         const std::vector<T*> found = world ? world->findObjectsOfType<T>() : std::vector<T*>{};
         slot = found.empty() ? nullptr : found.front();
-        if (!slot && logWhenMissing) engine::Log::info(missingText);
+        if (!slot && logWhenMissing) engine::Log::info(fullClassName<T>() + " singleton object is not instantiated yet.");
         if (found.size() > 1) engine::Log::error(duplicatesError + engine::currentThreadName());
         return slot.get();
     }

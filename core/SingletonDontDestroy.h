@@ -21,40 +21,19 @@ public:
     static T* instance() {
         using State = detail::SingletonState<T>;
         if (State::isDestroyed()) return nullptr;
-        engine::Ref<T>& slot = State::instance();
-        if (!slot) {
-            const std::vector<T*> found = State::findActive();
-            slot = found.empty() ? nullptr : found.front();
-            if (found.size() > 1)
-                engine::Log::error(
-                    "[Singleton] Something went really wrong  - there should never be more then 1 singletion! Reopening "
-                    "the scene might fix it. Thread: " +
-                    engine::currentThreadName());
-        }
-        return slot.get();
+        return State::recordedOrFound(
+            "[Singleton] Something went really wrong  - there should never be more then 1 singletion! Reopening the "
+            "scene might fix it. Thread: ",
+            false);
     }
 
     /// The creation step: records the first instance and moves it to the persistent area;
     /// destroys duplicates at once.
     void awake() override {
-        using State = detail::SingletonState<T>;
         const std::string name = shortClassName<T>();
-        if (!State::instance()) {
-            State::instance() = dynamic_cast<T*>(this);
-            engine::World::current().dontDestroyOnLoad(sceneObject());
-            engine::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
-            return;
-        }
-        if (sceneObject().componentCount() > 1) {
-            engine::Log::info("[" + name + "::Awake] '" + name +
-                              "' already created! GameObject has other components, so just destroying newly created "
-                              "component.");
-            engine::Object::destroyImmediate(this);
-        } else {
-            engine::Log::info("[" + name + "::Awake] '" + sceneObject().name() +
-                              "' already created! Destroying newly created one");
-            engine::Object::destroyImmediate(&sceneObject());
-        }
+        if (!detail::SingletonState<T>::recordOrDestroyDuplicate(*this, name)) return;
+        engine::World::current().dontDestroyOnLoad(sceneObject());
+        engine::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
     }
 
     /// The destruction step; empty, for subclasses.

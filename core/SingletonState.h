@@ -1,10 +1,15 @@
 #pragma once
 // Per-class storage shared by the singleton bases.
 
+#include <string>
 #include <vector>
 
+#include "core/TypeNames.h"
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/object/Ref.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace Vexlo::detail {
@@ -20,10 +25,39 @@ struct SingletonState {
     static bool isDestroyed() { return quitRun() != 0 && quitRun() == engine::Application::runId(); }
     static void setDestroyed() { quitRun() = engine::Application::runId(); }
 
-    /// Active components of T in the loaded scenes and the persistent area, in creation order.
-    static std::vector<T*> findActive() {
+    /// The recorded instance; when there is none, records the first active T of the loaded scenes
+    /// and the persistent area (creation order), reporting more than one with `duplicatesError`.
+    /// With `logWhenMissing`, a search that finds nothing logs "<full name> singleton object is not
+    /// instantiated yet.".
+    static T* recordedOrFound(const char* duplicatesError, bool logWhenMissing) {
+        engine::Ref<T>& slot = instance();
+        if (slot) return slot.get();
         engine::World* world = engine::World::currentOrNull();
-        return world ? world->findObjectsOfType<T>() : std::vector<T*>{};
+        const std::vector<T*> found = world ? world->findObjectsOfType<T>() : std::vector<T*>{};
+        slot = found.empty() ? nullptr : found.front();
+        if (!slot && logWhenMissing) engine::Log::info(fullClassName<T>() + " singleton object is not instantiated yet.");
+        if (found.size() > 1) engine::Log::error(duplicatesError + engine::currentThreadName());
+        return slot.get();
+    }
+
+    /// The creation step: records `self` when no instance is recorded (true), otherwise destroys
+    /// the duplicate at once (false).
+    static bool recordOrDestroyDuplicate(engine::Component& self, const std::string& name) {
+        if (!instance()) {
+            instance() = dynamic_cast<T*>(&self);
+            return true;
+        }
+        if (self.sceneObject().componentCount() > 1) {
+            engine::Log::info("[" + name + "::Awake] '" + name +
+                              "' already created! GameObject has other components, so just destroying newly created "
+                              "component.");
+            engine::Object::destroyImmediate(&self);
+        } else {
+            engine::Log::info("[" + name + "::Awake] '" + self.sceneObject().name() +
+                              "' already created! Destroying newly created one");
+            engine::Object::destroyImmediate(&self.sceneObject());
+        }
+        return false;
     }
 
 private:

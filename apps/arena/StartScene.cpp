@@ -1,13 +1,18 @@
 #include "apps/arena/StartScene.h"
 
 #include "core/Dispatcher.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/scene/World.h"
 #include "persistence/Database.h"
 
 namespace arena {
 
 engine::Scene& loadStartScene(engine::World& world) {
+    // Project settings first: layer names and the collision matrix hold for every scene.
+    engine::Physics::settings().loadFile((engine::AssetDatabase::root() / kPhysicsSettingsPath).string());
     // The dispatcher is core's and declares no fields; documents name it by this class name.
     engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
     engine::Scene& scene = engine::loadScene(kStartScenePath);

@@ -10,9 +10,11 @@ namespace arena {
 
 inline constexpr const char* kStartSceneName = "Main";
 inline constexpr const char* kStartScenePath = "scenes/Main.scene.json";
+inline constexpr const char* kPhysicsSettingsPath = "settings/physics.json";
 
-/// Loads the start scene document (the dispatcher, the save database and its migration manager).
-/// Raises engine::DocumentError when the document is bad.
+/// Applies the project's physics settings, then loads the start scene document (the dispatcher,
+/// the save database and its migration manager). Raises engine::EngineError (DocumentError for a
+/// bad document) when either cannot be read.
 engine::Scene& loadStartScene(engine::World& world);
 
 }  // namespace arena

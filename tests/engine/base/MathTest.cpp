@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/MathExpectations.h"
+
 #include "engine/base/Math.h"
 
 namespace {
 
 using namespace engine;
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 TEST(MathTest, PositiveYawTurnsForwardTowardRight) {
     expectNear(math::euler(0, 90, 0) * Vectors::forward, Vectors::right);

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/MathExpectations.h"
+
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using namespace engine;
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 class TransformTest : public testing_support::EngineFixture {};
 

@@ -1,0 +1,564 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+// Bullet keeps contact points a little beyond touching; closer than this counts as touching.
+constexpr float kTouchDistance = 0.01f;
+
+btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion fromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// btRigidBody::upcast does not accept null.
+btRigidBody* asBody(btCollisionObject* object) { return object ? btRigidBody::upcast(object) : nullptr; }
+
+ColliderEntry* entryOf(const btCollisionObject* object) {
+    return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+
+bool sameVector(const Vector3& a, const Vector3& b) { return a == b; }
+bool sameRotation(const Quaternion& a, const Quaternion& b) { return a == b; }
+
+// The pose of the shape: the object's pose with the collider's centre offset.
+btTransform shapePose(const Vector3& position, const Quaternion& rotation, const Vector3& scaledCenter) {
+    btTransform pose;
+    pose.setRotation(toBt(rotation));
+    pose.setOrigin(toBt(position + rotation * scaledCenter));
+    return pose;
+}
+
+}  // namespace
+
+// Broadphase filter: the layer matrix, no pairs of two static colliders, no pairs inside one body.
+struct PairFilter final : btOverlapFilterCallback {
+    const PhysicsSettings* settings = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = entryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const auto* b = entryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;  // query shapes
+        if (!a->movable && !b->movable) return false;
+        // Solid pairs without a simulated body neither push nor report: Bullet need not test them.
+        if (!a->trigger && !b->trigger && !a->simulated && !b->simulated) return false;
+        if (&a->collider->sceneObject() == &b->collider->sceneObject()) return false;
+        if (a->movable && a->attached == b->attached) return false;
+        return settings->layersCollide(a->layer, b->layer);
+    }
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<Bullet>()) {
+    _bullet->filter.settings = &_settings;
+    _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
+    // Moved static colliders update their boxes themselves (syncEntry).
+    _bullet->world.setForceUpdateAllAabbs(false);
+    _bullet->world.setGravity(toBt(_settings.gravity()));
+    Engine& engine = Engine::current();
+    _stepSystem = engine.addSystem(FramePhase::PhysicsStep, [this] { step(); });
+    _contactSystem = engine.addSystem(FramePhase::PhysicsContacts, [this] { deliverContacts(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Engine* engine = Engine::currentOrNull()) {
+        engine->removeSystem(_stepSystem);
+        engine->removeSystem(_contactSystem);
+    }
+    for (auto& entry : _entries) {
+        extract(*entry);
+        entry->collider->_entry = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::current() { return Engine::current().service<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::find() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->findService<PhysicsWorld>() : nullptr;
+}
+
+// ---- membership -----------------------------------------------------------------------------
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider._entry) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &collider;
+    collider._entry = entry.get();
+    _entries.push_back(std::move(entry));
+    // Joining may change which collider carries the object's body.
+    rebuildObject(collider.sceneObject());
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    ColliderEntry* entry = collider._entry;
+    if (!entry) return;
+    extract(*entry);
+    collider._entry = nullptr;
+    std::erase_if(_entries, [&](const auto& e) { return e.get() == entry; });
+    endContactsOf(collider);
+    rebuildObject(collider.sceneObject());
+}
+
+void PhysicsWorld::markShapeDirty(Collider& collider) {
+    // Rebuilt at once, so that queries made before the next step see the new shape.
+    if (collider._entry) {
+        collider._entry->shapeDirty = true;
+        syncEntry(*collider._entry, false);
+    }
+}
+
+void PhysicsWorld::rebuildObject(SceneObject& object) {
+    // The body's shape is the first non-trigger collider in the world, else the first trigger.
+    auto* rigidbody = object.getComponent<Rigidbody>();
+    const bool bodyActive = rigidbody && rigidbody->isEnabledNow();
+    Collider* carrier = nullptr;
+    for (Collider* c : object.getComponents<Collider>())
+        if (c->_entry && (!carrier || (carrier->isTrigger() && !c->isTrigger()))) carrier = c;
+    if (!bodyActive) carrier = nullptr;
+
+    for (Collider* c : object.getComponents<Collider>()) {
+        ColliderEntry* entry = c->_entry;
+        if (!entry) continue;
+        Vector3 velocity(0.0f), spin(0.0f);
+        if (auto* body = asBody(entry->object.get()); body && entry->dynamic) {
+            velocity = fromBt(body->getLinearVelocity());
+            spin = fromBt(body->getAngularVelocity());
+        }
+        extract(*entry);
+        entry->body = c == carrier ? rigidbody : nullptr;
+        insert(*entry);
+        if (auto* body = asBody(entry->object.get()); body && entry->dynamic) {
+            body->setLinearVelocity(toBt(velocity) * body->getLinearFactor());
+            body->setAngularVelocity(toBt(spin) * body->getAngularFactor());
+        }
+    }
+    // Colliders of children follow a body of this object: how they pair may have changed.
+    for (size_t i = 0; i < object.childCount(); ++i)
+        for (Collider* c : object.childAt(i)->getComponentsInChildren<Collider>(true))
+            if (c->_entry) {
+                extract(*c->_entry);
+                insert(*c->_entry);
+            }
+}
+
+void PhysicsWorld::insert(ColliderEntry& entry) {
+    Collider& collider = *entry.collider;
+    Transform& t = collider.transform();
+    Rigidbody* attached = collider.attachedRigidbody();
+    entry.attached = attached;
+    entry.movable = attached != nullptr;
+    entry.simulated = attached && !attached->isKinematic();
+    entry.trigger = collider.isTrigger();
+    entry.dynamic = entry.body && !entry.body->isKinematic();
+    entry.layer = collider.sceneObject().layer();
+    entry.scale = t.lossyScale();
+    entry.position = t.position();
+    entry.rotation = t.rotation();
+    entry.shapeDirty = false;
+    entry.shape = collider.buildShape(entry.scale, entry.dynamic);
+    if (!entry.shape) return;
+
+    const btTransform pose = shapePose(entry.position, entry.rotation, collider.center() * entry.scale);
+    int flags = 0;
+    if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (entry.body) {
+        Rigidbody& rb = *entry.body;
+        const float mass = entry.dynamic ? rb.mass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (entry.dynamic) entry.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        info.m_angularDamping = 0.05f;
+        auto body = std::make_unique<btRigidBody>(info);
+        if (!entry.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setCollisionFlags(body->getCollisionFlags() | flags);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        body->setUserPointer(&entry);
+        entry.object = std::move(body);
+        auto* rigid = static_cast<btRigidBody*>(entry.object.get());
+        _bullet->world.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (!rb.useGravity() || !entry.dynamic) {
+            rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rigid->setGravity(btVector3(0, 0, 0));
+        }
+        const auto c = rb.constraints();
+        using RC = RigidbodyConstraints;
+        rigid->setLinearFactor(btVector3(hasFlag(c, RC::FreezePositionX) ? 0 : 1, hasFlag(c, RC::FreezePositionY) ? 0 : 1,
+                                         hasFlag(c, RC::FreezePositionZ) ? 0 : 1));
+        rigid->setAngularFactor(btVector3(hasFlag(c, RC::FreezeRotationX) ? 0 : 1, hasFlag(c, RC::FreezeRotationY) ? 0 : 1,
+                                          hasFlag(c, RC::FreezeRotationZ) ? 0 : 1));
+    } else {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(entry.shape.get());
+        object->setWorldTransform(pose);
+        flags |= entry.movable ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        object->setCollisionFlags(flags);
+        object->setUserPointer(&entry);
+        entry.object = std::move(object);
+        _bullet->world.addCollisionObject(entry.object.get(), btBroadphaseProxy::DefaultFilter,
+                                          btBroadphaseProxy::AllFilter);
+        // Static colliders sleep: Bullet skips their boxes unless they move (syncEntry).
+        if (entry.movable)
+            entry.object->forceActivationState(DISABLE_DEACTIVATION);
+        else
+            entry.object->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorld::extract(ColliderEntry& entry) {
+    if (entry.object) {
+        if (auto* body = asBody(entry.object.get()))
+            _bullet->world.removeRigidBody(body);
+        else
+            _bullet->world.removeCollisionObject(entry.object.get());
+    }
+    entry.object.reset();
+    entry.shape.reset();
+}
+
+btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rigidbody) const {
+    for (Collider* c : rigidbody.sceneObject().getComponents<Collider>())
+        if (c->_entry && c->_entry->body == &rigidbody) return asBody(c->_entry->object.get());
+    return nullptr;
+}
+
+// ---- stepping -------------------------------------------------------------------------------
+
+void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
+    Collider& collider = *entry.collider;
+    Transform& t = collider.transform();
+    const Vector3 scale = t.lossyScale();
+    if (entry.shapeDirty || !sameVector(scale, entry.scale) || entry.layer != collider.sceneObject().layer()) {
+        Vector3 velocity(0.0f);
+        if (auto* body = asBody(entry.object.get()); body && entry.dynamic)
+            velocity = fromBt(body->getLinearVelocity());
+        extract(entry);
+        insert(entry);
+        if (auto* body = asBody(entry.object.get()); body && entry.dynamic)
+            body->setLinearVelocity(toBt(velocity));
+        return;
+    }
+    if (!entry.object) return;
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    // Dynamic bodies own their transform; a transform moved by someone else teleports them.
+    if (!force && sameVector(position, entry.position) && sameRotation(rotation, entry.rotation)) return;
+    entry.position = position;
+    entry.rotation = rotation;
+    const btTransform pose = shapePose(position, rotation, collider.center() * scale);
+    entry.object->setWorldTransform(pose);
+    entry.object->setInterpolationWorldTransform(pose);
+    _bullet->world.updateSingleAabb(entry.object.get());
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (auto& entry : _entries) syncEntry(*entry, false);
+}
+
+void PhysicsWorld::step() {
+    syncTransforms();
+    const btVector3 gravity = toBt(_settings.gravity());
+    if (_bullet->world.getGravity() != gravity) _bullet->world.setGravity(gravity);
+    _bullet->world.stepSimulation(Time::fixedDeltaTime(), 0);
+
+    // Dynamic bodies write their motion back to their transforms.
+    for (auto& entry : _entries) {
+        if (!entry->dynamic || !entry->object) continue;
+        const btTransform& pose = entry->object->getWorldTransform();
+        const Quaternion rotation = fromBt(pose.getRotation());
+        const Vector3 position = fromBt(pose.getOrigin()) - rotation * (entry->collider->center() * entry->scale);
+        entry->collider->transform().setPositionAndRotation(position, rotation);
+        // Read back what the transform holds, so that rounding does not look like a teleport.
+        entry->position = entry->collider->transform().position();
+        entry->rotation = entry->collider->transform().rotation();
+    }
+    gatherContacts();
+}
+
+bool PhysicsWorld::reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const {
+    return a.simulated || b.simulated;
+}
+
+void PhysicsWorld::gatherContacts() {
+    std::map<PairKey, PairState> current;
+    btDispatcher& dispatcher = _bullet->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        auto* ea = entryOf(manifold->getBody0());
+        auto* eb = entryOf(manifold->getBody1());
+        if (!ea || !eb) continue;
+        const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
+        if (!trigger && !reportsCollisions(*ea, *eb)) continue;
+        if (!_settings.layersCollide(ea->layer, eb->layer)) continue;
+        std::vector<ContactPoint> points;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& mp = manifold->getContactPoint(p);
+            if (mp.getDistance() > kTouchDistance) continue;
+            // Bullet's normal points from body1 toward body0.
+            points.push_back({fromBt(mp.getPositionWorldOnA()), fromBt(mp.m_normalWorldOnB), mp.getDistance(),
+                              ea->collider, eb->collider});
+        }
+        if (points.empty()) continue;
+        // Order each pair by creation so that callbacks run in a stable order.
+        ColliderEntry* first = ea;
+        ColliderEntry* second = eb;
+        const bool swapped = ea->collider->instanceId() > eb->collider->instanceId();
+        if (swapped) std::swap(first, second);
+        PairState state;
+        state.a = first->collider;
+        state.b = second->collider;
+        state.trigger = trigger;
+        for (ContactPoint& cp : points) {
+            if (swapped) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+        }
+        state.contacts = std::move(points);
+        auto velocityOf = [](const ColliderEntry& e) {
+            const auto* body = asBody(e.object.get());
+            return body ? fromBt(body->getLinearVelocity()) : Vector3(0.0f);
+        };
+        state.relativeVelocity = velocityOf(*second) - velocityOf(*first);
+        const PairKey key{first->collider->instanceId(), second->collider->instanceId()};
+        current.emplace(key, std::move(state));
+    }
+    for (auto& [key, state] : current)
+        if (!_pairs.contains(key))
+            _pending.push_back({state.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, key, state});
+    for (auto& [key, state] : _pairs)
+        if (!current.contains(key)) {
+            PairState ended = state;
+            ended.contacts.clear();
+            ended.relativeVelocity = Vector3(0.0f);
+            _pending.push_back({state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, key, ended});
+        }
+    _pairs = std::move(current);
+}
+
+// ---- contact delivery -----------------------------------------------------------------------
+
+void PhysicsWorld::deliverContacts() {
+    std::vector<PendingContact> due;
+    due.swap(_pending);
+    for (const PendingContact& contact : due) deliver(contact);
+}
+
+void PhysicsWorld::endContactsOf(Collider& collider) {
+    std::vector<PendingContact> ended;
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        if (it->second.a.get() == &collider || it->second.b.get() == &collider) {
+            PairState state = it->second;
+            state.contacts.clear();
+            state.relativeVelocity = Vector3(0.0f);
+            ended.push_back({state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, it->first, state});
+            it = _pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingContact& contact : ended) deliver(contact);
+}
+
+void PhysicsWorld::deliver(const PendingContact& contact) {
+    Collider* a = contact.pair.a.get();
+    Collider* b = contact.pair.b.get();
+    if (!a || !b) return;
+    const bool enter = contact.kind == ContactKind::TriggerEnter || contact.kind == ContactKind::CollisionEnter;
+    // An enter whose contact already ended (a collider left during an earlier callback) is dropped.
+    if (enter && !_pairs.contains(contact.key)) return;
+    deliverSide(*a, *b, contact.kind, contact.pair, true);
+    if (enter && !_pairs.contains(contact.key)) return;
+    if (Collider* bb = contact.pair.b.get(); bb && contact.pair.a.get()) deliverSide(*bb, *a, contact.kind, contact.pair, false);
+}
+
+void PhysicsWorld::deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA) {
+    std::vector<Ref<Component>> targets;
+    auto collect = [&](SceneObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (Component* c : object.getComponents<Component>())
+            if (c->hasAwoken()) targets.emplace_back(c);
+    };
+    collect(self.sceneObject());
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject())
+        collect(rb->sceneObject());
+
+    Ref<Collider> otherRef(other);
+    Collision collision;
+    if (kind == ContactKind::CollisionEnter || kind == ContactKind::CollisionExit) {
+        collision.collider = &other;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.transform = &other.transform();
+        collision.sceneObject = &other.sceneObject();
+        collision.relativeVelocity = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
+        collision.contacts = pair.contacts;
+        if (!selfIsA)
+            for (ContactPoint& cp : collision.contacts) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+    }
+    for (const Ref<Component>& target : targets) {
+        Component* c = target.get();
+        if (!c || !otherRef) continue;
+        switch (kind) {
+            case ContactKind::TriggerEnter: Lifecycle::invoke(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); }); break;
+            case ContactKind::TriggerExit: Lifecycle::invoke(*c, "onTriggerExit", [&] { c->onTriggerExit(other); }); break;
+            case ContactKind::CollisionEnter:
+                Lifecycle::invoke(*c, "onCollisionEnter", [&] { c->onCollisionEnter(collision); });
+                break;
+            case ContactKind::CollisionExit:
+                Lifecycle::invoke(*c, "onCollisionExit", [&] { c->onCollisionExit(collision); });
+                break;
+        }
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+namespace {
+
+bool passes(const ColliderEntry* entry, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!entry) return false;
+    if (!((layerMask >> entry->layer) & 1u)) return false;
+    return triggers == QueryTriggerInteraction::Collide || !entry->collider->isTrigger();
+}
+
+struct AabbCollector final : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct TouchCallback final : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        if (cp.getDistance() <= 0.0f) touching = true;
+        return 0;
+    }
+};
+
+// Distance from p to the segment [a, b].
+float segmentDistance(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar len2 = ab.length2();
+    const btScalar t = len2 > 0 ? std::clamp((p - a).dot(ab) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    return (p - (a + ab * t)).length();
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> result;
+    if (radius < 0.0f) return result;
+    const btVector3 c = toBt(center);
+    AabbCollector candidates;
+    _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
+
+    std::unique_ptr<btSphereShape> probeShape;
+    std::unique_ptr<btCollisionObject> probe;
+    for (btCollisionObject* object : candidates.found) {
+        ColliderEntry* entry = entryOf(object);
+        if (!passes(entry, layerMask, triggers)) continue;
+        const btTransform& pose = object->getWorldTransform();
+        const btCollisionShape* shape = object->getCollisionShape();
+        bool touching = false;
+        switch (shape->getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                touching = (pose.getOrigin() - c).length() <= radius + static_cast<const btSphereShape*>(shape)->getRadius();
+                break;
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                const btVector3 local = pose.invXform(c);
+                const btVector3 closest(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
+                                        std::clamp(local.z(), -half.z(), half.z()));
+                touching = (local - closest).length() <= radius;
+                break;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                btVector3 axis(0, 0, 0);
+                axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+                const btVector3 local = pose.invXform(c);
+                touching = segmentDistance(local, -axis, axis) <= radius + capsule->getRadius();
+                break;
+            }
+            default: {
+                if (!probe) {
+                    probeShape = std::make_unique<btSphereShape>(radius);
+                    probe = std::make_unique<btCollisionObject>();
+                    probe->setCollisionShape(probeShape.get());
+                    btTransform at;
+                    at.setIdentity();
+                    at.setOrigin(c);
+                    probe->setWorldTransform(at);
+                }
+                TouchCallback touch;
+                _bullet->world.contactPairTest(probe.get(), object, touch);
+                touching = touch.touching;
+            }
+        }
+        if (touching) result.push_back(entry->collider);
+    }
+    std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    return result;
+}
+
+namespace {
+struct ClosestFiltered final : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t layerMask;
+    QueryTriggerInteraction triggers;
+    ClosestFiltered(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggerInteraction t)
+        : ClosestRayResultCallback(from, to), layerMask(mask), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return passes(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask, triggers);
+    }
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 dir = math::normalized(direction);
+    if (dir == Vector3(0.0f) || maxDistance <= 0.0f) return std::nullopt;
+    // Bullet needs a finite segment; far enough to cover any level.
+    const float length = std::min(maxDistance, 1e6f);
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+    ClosestFiltered callback(from, to, layerMask, triggers);
+    _bullet->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    ColliderEntry* entry = entryOf(callback.m_collisionObject);
+    if (!entry) return std::nullopt;
+    RaycastHit hit;
+    hit.point = fromBt(callback.m_hitPointWorld);
+    hit.normal = math::normalized(fromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = entry->collider;
+    hit.rigidbody = entry->collider->attachedRigidbody();
+    hit.transform = &entry->collider->transform();
+    return hit;
+}
+
+}  // namespace engine

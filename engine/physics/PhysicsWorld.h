@@ -1,0 +1,108 @@
+#pragma once
+// The Bullet world behind Physics, Collider and Rigidbody: one per engine, an engine service.
+// Internal to engine/physics; the rest of the code uses Physics.h.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/object/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+
+class btCollisionObject;
+class btRigidBody;
+
+namespace engine {
+
+/// What the world keeps of one collider while it is part of the world.
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;     // null: nothing to collide with (empty mesh)
+    std::unique_ptr<btCollisionObject> object;   // a btRigidBody when it carries a body
+    Rigidbody* body = nullptr;                   // the rigid body this collider is the shape of
+    bool dynamic = false;                        // carries a non-kinematic body
+    Rigidbody* attached = nullptr;               // its attachedRigidbody() when it joined
+    bool movable = false;                        // has an attached rigid body
+    bool simulated = false;                      // its attached rigid body is not kinematic
+    bool trigger = false;
+    int layer = 0;
+    bool shapeDirty = false;
+    Vector3 scale{1.0f};
+    Vector3 position{0.0f};                      // the transform as last synced or written
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of the running engine, made on first use.
+    static PhysicsWorld& current();
+    /// The world of the running engine when one has been made, else null.
+    static PhysicsWorld* find();
+
+    void add(Collider& collider);
+    /// Leaves the world; the contacts the collider had end now (exit callbacks run).
+    void remove(Collider& collider);
+    void markShapeDirty(Collider& collider);
+    /// Rebuilds the entries of an object's colliders after its rigid body changed.
+    void rebuildObject(SceneObject& object);
+    [[nodiscard]] btRigidBody* bodyOf(const Rigidbody& rigidbody) const;
+
+    void step();
+    void deliverContacts();
+    void syncTransforms();
+
+    std::vector<Collider*> overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                         QueryTriggerInteraction triggers);
+    std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      uint32_t layerMask, QueryTriggerInteraction triggers);
+
+    PhysicsSettings& settings() { return _settings; }
+    [[nodiscard]] const PhysicsSettings& settings() const { return _settings; }
+
+private:
+    enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // normals point from b toward a
+        Vector3 relativeVelocity{0.0f};      // velocity of b relative to a
+    };
+    using PairKey = std::pair<int, int>;
+    struct PendingContact {
+        ContactKind kind;
+        PairKey key;
+        PairState pair;
+    };
+
+    struct Bullet;
+    void insert(ColliderEntry& entry);
+    void extract(ColliderEntry& entry);
+    void syncEntry(ColliderEntry& entry, bool force);
+    void gatherContacts();
+    void endContactsOf(Collider& collider);
+    void deliver(const PendingContact& contact);
+    void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);
+    [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
+
+    std::unique_ptr<Bullet> _bullet;
+    PhysicsSettings _settings;
+    std::vector<std::unique_ptr<ColliderEntry>> _entries;
+    std::map<PairKey, PairState> _pairs;
+    std::vector<PendingContact> _pending;
+    int _stepSystem = 0;
+    int _contactSystem = 0;
+    bool _delivering = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Small geometric value types shared by meshes, cameras and physics queries.
+
+#include <algorithm>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+/// An axis-aligned box given by its centre and half-size.
+struct Bounds {
+    Vector3 center{0.0f};
+    Vector3 extents{0.0f};
+
+    Bounds() = default;
+    /// `size` is the full size along each axis.
+    Bounds(const Vector3& centre, const Vector3& size) : center(centre), extents(size * 0.5f) {}
+    static Bounds fromMinMax(const Vector3& min, const Vector3& max) { return Bounds((min + max) * 0.5f, max - min); }
+
+    [[nodiscard]] Vector3 size() const { return extents * 2.0f; }
+    [[nodiscard]] Vector3 min() const { return center - extents; }
+    [[nodiscard]] Vector3 max() const { return center + extents; }
+    /// Grows the box to hold `point`.
+    void encapsulate(const Vector3& point) {
+        *this = fromMinMax(glm::min(min(), point), glm::max(max(), point));
+    }
+    void encapsulate(const Bounds& other) {
+        *this = fromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+    }
+    /// Boundary points count as inside.
+    [[nodiscard]] bool contains(const Vector3& p) const {
+        const Vector3 lo = min(), hi = max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    [[nodiscard]] bool intersects(const Bounds& o) const {
+        const Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+/// A half-line; the direction is kept normalised.
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+
+    Ray() = default;
+    Ray(const Vector3& from, const Vector3& towards) : origin(from), direction(math::normalized(towards)) {}
+    [[nodiscard]] Vector3 getPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// The points p with dot(normal, p) + distance == 0; the normal is kept normalised.
+struct Plane {
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+
+    Plane() = default;
+    Plane(const Vector3& inNormal, const Vector3& inPoint)
+        : normal(math::normalized(inNormal)), distance(-glm::dot(normal, inPoint)) {}
+    Plane(const Vector3& inNormal, float d) : normal(math::normalized(inNormal)), distance(d) {}
+
+    /// Signed: positive on the side the normal points to.
+    [[nodiscard]] float getDistanceToPoint(const Vector3& p) const { return glm::dot(normal, p) + distance; }
+
+    /// Intersects the ray with the plane. True when the ray hits it in front of its origin.
+    /// `enter` is the distance along the ray to the plane even when that lies behind the origin
+    /// (then the result is false); it is 0 when the ray runs parallel to the plane.
+    bool raycast(const Ray& ray, float& enter) const {
+        const float facing = glm::dot(ray.direction, normal);
+        const float offset = -glm::dot(ray.origin, normal) - distance;
+        if (std::abs(facing) < math::kEpsilon) {
+            enter = 0.0f;
+            return false;
+        }
+        enter = offset / facing;
+        return enter > 0.0f;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Lights of the scene, and the scene's ambient light.
+
+#include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class LightType { Spot, Directional, Point };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Point;
+    Color color = Color::white();
+    /// Brightness multiplier, 1 by default.
+    float intensity = 1.0f;
+    /// World units a point or spot light reaches; 10 by default.
+    float range = 10.0f;
+    /// Full cone angle of a spot light, degrees.
+    float spotAngle = 30.0f;
+
+    ENGINE_REFLECT(Light, "engine.Light", engine::Component, type, color, intensity, range, spotAngle)
+};
+
+/// Scene-wide lighting settings of the running engine (reset with each engine).
+class RenderSettings {
+public:
+    /// The ambient light colour; dark grey by default.
+    static Color ambientLight();
+    static void setAmbientLight(const Color& color);
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The game's event names; each value is its own name.
+
+/// Sent globally, except the four contact events, which are propagated up the hierarchy.
+struct Events {
+    static constexpr const char* ON_COLLISION_ENTER = "ON_COLLISION_ENTER";
+    static constexpr const char* ON_COLLISION_EXIT = "ON_COLLISION_EXIT";
+    static constexpr const char* ON_TRIGGER_ENTER = "ON_TRIGGER_ENTER";
+    static constexpr const char* ON_TRIGGER_EXIT = "ON_TRIGGER_EXIT";
+    static constexpr const char* LEVEL_LOADED = "LEVEL_LOADED";
+    static constexpr const char* LEVEL_FAILED = "LEVEL_FAILED";
+    static constexpr const char* LEVEL_COMPLETED = "LEVEL_COMPLETED";
+    static constexpr const char* SPAWN_COLLECTABLES = "SPAWN_COLLECTABLES";
+    static constexpr const char* SPAWN_ENEMY = "SPAWN_ENEMY";
+    static constexpr const char* CLOSE_COLLECTABLES = "CLOSE_COLLECTABLES";
+    static constexpr const char* CAN_FIGHT = "CAN_FIGHT";
+    static constexpr const char* GAME_STARTED = "GAME_STARTED";
+    static constexpr const char* PLAYER_INITIALIZED = "PLAYER_INITIALIZED";
+    static constexpr const char* ENEMY_KILLED = "ENEMY_KILLED";
+    static constexpr const char* GO_AROUND_PLAYER = "GO_AROUND_PLAYER";
+};

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/base/Errors.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Primitives.h"
+#include "engine/runtime/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every contact callback of its object as "kind:otherName".
+class ContactRecorder : public Component {
+public:
+    std::vector<std::string> events;
+    void onTriggerEnter(Collider& other) override { events.push_back("TriggerEnter:" + other.name()); }
+    void onTriggerExit(Collider& other) override { events.push_back("TriggerExit:" + other.name()); }
+    void onCollisionEnter(const Collision& c) override { events.push_back("CollisionEnter:" + c.collider->name()); }
+    void onCollisionExit(const Collision& c) override { events.push_back("CollisionExit:" + c.collider->name()); }
+};
+
+class PhysicsTest : public testing_support::EngineFixture {
+protected:
+    SceneObject& box(const std::string& name, Vector3 at, int layer = 0, Vector3 size = Vector3(1.0f)) {
+        SceneObject& o = makeObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(at);
+        o.addComponent<BoxCollider>().setSize(size);
+        return o;
+    }
+    SceneObject& sphere(const std::string& name, Vector3 at, float radius = 0.5f, int layer = 0) {
+        SceneObject& o = makeObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(at);
+        o.addComponent<SphereCollider>().setRadius(radius);
+        return o;
+    }
+    void fixedSteps(int count) { step(count, Time::fixedDeltaTime()); }
+};
+
+std::vector<std::string> names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (auto* c : colliders) out.push_back(c->name());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, OverlapSphereFiltersByLayerAndOrdersByCreation) {
+    box("C", {2, 0, 0}, 11);
+    box("A", {-2, 0, 0}, 11);
+    box("B", {0, 0, 2}, 7);
+    sphere("Far", {20, 0, 0}, 0.5f, 11);
+    sphere("D", {0, 0, -2}, 0.5f, 11);
+
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 2.0f)), (std::vector<std::string>{"C", "A", "B", "D"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 2.0f, 1u << 11)), (std::vector<std::string>{"C", "A", "D"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 2.0f, (1u << 7) | (1u << 13))), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 2.0f, 1u << 13).empty());
+}
+
+TEST_F(PhysicsTest, OverlapSphereBoundaryIsExactPerShape) {
+    // Box face at x = 0.5, sphere surface at x = 10.5, capsule side at x = 20.5, mesh at y = 0.
+    box("Box", {0, 0, 0});
+    sphere("Ball", {10, 0, 0});
+    SceneObject& capsule = makeObject("Capsule");
+    capsule.transform().setPosition({20, 0, 0});
+    capsule.addComponent<CapsuleCollider>();
+    SceneObject& ground = makeObject("Ground");
+    ground.transform().setPosition({40, 0, 0});
+    ground.addComponent<MeshCollider>().setSharedMesh(Primitives::createMesh(PrimitiveType::Plane));
+
+    struct Case {
+        Vector3 center;
+        float radius;
+        bool hit;
+    } cases[] = {
+        {{1.5f, 0, 0}, 0.99f, false}, {{1.5f, 0, 0}, 1.01f, true},  {{11.5f, 0, 0}, 0.99f, false},
+        {{11.5f, 0, 0}, 1.01f, true}, {{21.5f, 0, 0}, 0.99f, false}, {{21.5f, 0, 0}, 1.01f, true},
+        {{20, 1.5f, 0}, 0.49f, false}, {{20, 1.5f, 0}, 0.51f, true}, {{40, 1.0f, 0}, 0.9f, false},
+        {{40, 1.0f, 0}, 1.1f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!Physics::overlapSphere(c.center, c.radius).empty(), c.hit)
+            << math::toString(c.center) << " r=" << c.radius;
+}
+
+TEST_F(PhysicsTest, OverlapSphereSkipsDisabledCollidersAndOptionallyTriggers) {
+    SceneObject& a = box("A", {0, 0, 0});
+    box("T", {1, 0, 0}).getComponent<BoxCollider>()->setTrigger(true);
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"A", "T"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"A"}));
+    a.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"T"}));
+    a.setActive(false);
+    a.getComponent<BoxCollider>()->setEnabled(true);
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"T"}));
+}
+
+TEST_F(PhysicsTest, RaycastReturnsNearestHitWithinDistanceAndMask) {
+    box("Near", {0, 0, 5}, 13);
+    box("Far", {0, 0, 10}, 7);
+
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Near");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->transform, &hit->collider->transform());
+
+    auto masked = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 7);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->collider->name(), "Far");
+
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, -1}));
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}));
+}
+
+TEST_F(PhysicsTest, RaycastSeesMovedCollidersAfterAStepOrSync) {
+    SceneObject& target = box("Target", {0, 0, 5});
+    target.transform().setPosition({50, 0, 5});
+    Physics::syncTransforms();
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    target.transform().setPosition({0, 0, 5});
+    fixedSteps(1);
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsTest, ImpulseMovesBodyAndGravityCanBeOff) {
+    SceneObject& ball = sphere("Ball", {0, 10, 0});
+    auto& rb = ball.addComponent<Rigidbody>();
+    rb.setMass(2.0f);
+    rb.setUseGravity(false);
+    rb.addForce({4, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-4f);  // impulse / mass
+    fixedSteps(50);                              // one second
+    EXPECT_NEAR(ball.transform().position().x, 2.0f, 0.05f);
+    EXPECT_NEAR(ball.transform().position().y, 10.0f, 1e-4f);
+
+    rb.setUseGravity(true);
+    fixedSteps(10);
+    EXPECT_LT(ball.transform().position().y, 9.9f);
+}
+
+TEST_F(PhysicsTest, FrozenAxesIgnoreImpulsesAndGravity) {
+    SceneObject& ball = sphere("Ball", {0, 10, 0});
+    auto& rb = ball.addComponent<Rigidbody>();
+    rb.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionX |
+                      RigidbodyConstraints::FreezeRotation);
+    rb.addForce({5, 0, 5}, ForceMode::VelocityChange);
+    rb.setAngularVelocity({3, 3, 3});
+    fixedSteps(25);
+    const Vector3 p = ball.transform().position();
+    EXPECT_FLOAT_EQ(p.x, 0.0f);
+    EXPECT_FLOAT_EQ(p.y, 10.0f);
+    EXPECT_NEAR(p.z, 2.5f, 0.05f);
+    EXPECT_NEAR(math::angle(ball.transform().rotation(), math::identity()), 0.0f, 1e-3f);
+
+    rb.setConstraints(RigidbodyConstraints::FreezeAll);
+    fixedSteps(10);
+    EXPECT_NEAR(ball.transform().position().z, p.z, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BodyRestsOnStaticGroundAndReportsCollisionOnce) {
+    box("Ground", {0, -0.5f, 0}, 0, {20, 1, 20});
+    SceneObject& ball = sphere("Ball", {0, 2, 0});
+    ball.addComponent<Rigidbody>();
+    auto& recorder = ball.addComponent<ContactRecorder>();
+    fixedSteps(150);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"CollisionEnter:Ground"}));
+}
+
+TEST_F(PhysicsTest, TriggerEnterAndExitPairForMovingKinematicBody) {
+    SceneObject& zone = box("Zone", {0, 0, 0}, 0, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& zoneEvents = zone.addComponent<ContactRecorder>();
+
+    SceneObject& walker = sphere("Walker", {-5, 0, 0});
+    walker.addComponent<Rigidbody>().setKinematic(true);
+    auto& walkerEvents = walker.addComponent<ContactRecorder>();
+
+    for (float x = -5.0f; x <= 5.0f; x += 0.5f) {
+        walker.transform().setPosition({x, 0, 0});
+        fixedSteps(1);
+    }
+    EXPECT_EQ(zoneEvents.events, (std::vector<std::string>{"TriggerEnter:Walker", "TriggerExit:Walker"}));
+    EXPECT_EQ(walkerEvents.events, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+}
+
+TEST_F(PhysicsTest, StaticCollidersReportNothingToEachOther) {
+    SceneObject& zone = box("Zone", {0, 0, 0});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& events = zone.addComponent<ContactRecorder>();
+    box("Wall", {0.2f, 0, 0});
+    fixedSteps(5);
+    EXPECT_TRUE(events.events.empty());
+}
+
+// A collider that leaves the world while touching a trigger ends the contact at once.
+class TriggerLeaveTest : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TriggerLeaveTest, ExitIsDeliveredWhenColliderLeavesWhileInside) {
+    SceneObject& zone = box("Zone", {0, 0, 0}, 0, {4, 4, 4});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& events = zone.addComponent<ContactRecorder>();
+    SceneObject& visitor = sphere("Visitor", {0, 0, 0});
+    visitor.addComponent<Rigidbody>().setKinematic(true);
+    fixedSteps(2);
+    ASSERT_EQ(events.events, (std::vector<std::string>{"TriggerEnter:Visitor"}));
+
+    switch (GetParam()) {
+        case 0: visitor.getComponent<SphereCollider>()->setEnabled(false); break;
+        case 1: visitor.setActive(false); break;
+        case 2: Object::destroy(&visitor); break;
+    }
+    step(1);
+    fixedSteps(3);
+    EXPECT_EQ(events.events, (std::vector<std::string>{"TriggerEnter:Visitor", "TriggerExit:Visitor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DisabledDeactivatedDestroyed, TriggerLeaveTest, ::testing::Values(0, 1, 2));
+
+TEST_F(PhysicsTest, ContactsReachTheRigidbodyObjectOfAChildCollider) {
+    SceneObject& zone = box("Zone", {0, 0, 0}, 0, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    SceneObject& character = makeObject("Character");
+    character.transform().setPosition({0, 0, 10});
+    character.addComponent<Rigidbody>().setKinematic(true);
+    auto& owner = character.addComponent<ContactRecorder>();
+    SceneObject& hitBox = makeObject("HitBox", &character.transform());
+    hitBox.addComponent<BoxCollider>();
+    auto& child = hitBox.addComponent<ContactRecorder>();
+
+    fixedSteps(1);
+    character.transform().setPosition({0, 0, 0});
+    fixedSteps(2);
+    EXPECT_EQ(child.events, (std::vector<std::string>{"TriggerEnter:Zone"}));
+    EXPECT_EQ(owner.events, (std::vector<std::string>{"TriggerEnter:Zone"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixStopsContacts) {
+    Physics::settings().ignoreLayerCollision(7, 9);
+    SceneObject& pickUp = box("PickUp", {0, 0, 0}, 9);
+    pickUp.getComponent<BoxCollider>()->setTrigger(true);
+    auto& events = pickUp.addComponent<ContactRecorder>();
+    SceneObject& player = sphere("Player", {0, 0, 0}, 0.5f, 7);
+    player.addComponent<Rigidbody>().setKinematic(true);
+    fixedSteps(3);
+    EXPECT_TRUE(events.events.empty());
+    player.setLayer(11);
+    fixedSteps(2);
+    EXPECT_EQ(events.events, (std::vector<std::string>{"TriggerEnter:Player"}));
+}
+
+TEST_F(PhysicsTest, MeshColliderRebuildsWhenItsMeshIsSetAgain) {
+    auto mesh = Primitives::createMesh(PrimitiveType::Plane);
+    SceneObject& ground = makeObject("Ground");
+    auto& collider = ground.addComponent<MeshCollider>();
+    collider.setSharedMesh(mesh);
+    step(1);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}));
+
+    auto raised = mesh->vertices();
+    for (auto& v : raised) v.y = 3.0f;
+    mesh->setVertices(raised);
+    step(1);
+    EXPECT_NEAR(Physics::raycast({0, 5, 0}, {0, -1, 0})->point.y, 0.0f, 1e-3f);  // a copy was taken
+
+    const int before = collider.rebuildCount();
+    collider.setSharedMesh(nullptr);
+    collider.setSharedMesh(mesh);
+    step(1);
+    EXPECT_GT(collider.rebuildCount(), before);
+    EXPECT_NEAR(Physics::raycast({0, 5, 0}, {0, -1, 0})->point.y, 3.0f, 1e-3f);
+}
+
+TEST(PhysicsSettingsTest, LoadsLayerNamesAndIgnoredPairs) {
+    PhysicsSettings settings;
+    settings.loadJson(R"({"gravity":[0,-20,0],"layers":{"7":"Player","9":"Collectable"},
+                         "ignoredCollisions":[["Player","Collectable"],[7,7]]})");
+    EXPECT_EQ(settings.layerToName(7), "Player");
+    EXPECT_EQ(settings.nameToLayer("Collectable"), 9);
+    EXPECT_EQ(settings.nameToLayer("Nope"), -1);
+    EXPECT_FALSE(settings.layersCollide(7, 9));
+    EXPECT_FALSE(settings.layersCollide(9, 7));
+    EXPECT_FALSE(settings.layersCollide(7, 7));
+    EXPECT_TRUE(settings.layersCollide(9, 9));
+    EXPECT_FLOAT_EQ(settings.gravity().y, -20.0f);
+
+    for (const char* bad : {"[]", "{\"layers\":{\"40\":\"X\"}}", "{\"ignoredCollisions\":[[\"Ghost\",1]]}", "{"})
+        EXPECT_THROW(settings.loadJson(bad, "test.json"), EngineError) << bad;
+    EXPECT_EQ(settings.layerToName(7), "Player");  // a failed load changes nothing
+}
+
+TEST(PhysicsSettingsTest, TheGamesDocumentNamesItsLayers) {
+    const char* assets = std::getenv("VEXLO_ASSETS_DIR");
+    ASSERT_NE(assets, nullptr);
+    PhysicsSettings settings;
+    settings.loadFile(std::string(assets) + "/settings/physics.json");
+    const std::pair<const char*, int> layers[] = {{"Player", 7}, {"Collectable", 9}, {"HitBox", 10}, {"Enemy", 11}, {"Building", 13}};
+    for (const auto& [name, layer] : layers) EXPECT_EQ(settings.nameToLayer(name), layer) << name;
+    EXPECT_THROW(settings.loadFile(std::string(assets) + "/settings/missing.json"), EngineError);
+}

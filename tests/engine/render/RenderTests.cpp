@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/PerlinNoise.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+class RenderTest : public testing_support::EngineFixture {};
+
+TEST_F(RenderTest, PrimitivesFaceOutwardAndFitTheirSize) {
+    struct Case {
+        PrimitiveType type;
+        Vector3 size;
+    } cases[] = {
+        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}}, {PrimitiveType::Capsule, {1, 2, 1}},
+        {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto mesh = Primitives::createMesh(c.type);
+        SCOPED_TRACE(Primitives::name(c.type));
+        EXPECT_EQ(mesh->name(), Primitives::name(c.type));
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().size()[axis], c.size[axis], 1e-4f);
+        ASSERT_EQ(mesh->triangles().size() % 3, 0u);
+        EXPECT_EQ(mesh->normals().size(), mesh->vertexCount());
+        EXPECT_EQ(mesh->tangents().size(), mesh->vertexCount());
+        // Every face normal points away from the centre (or along the flat shape's normal).
+        const Vector3 facing = c.type == PrimitiveType::Plane ? Vectors::up : Vectors::back;
+        for (size_t t = 0; t < mesh->triangles().size(); t += 3) {
+            const auto& v = mesh->vertices();
+            const Vector3 a = v[mesh->triangles()[t]], b = v[mesh->triangles()[t + 1]], cc = v[mesh->triangles()[t + 2]];
+            const Vector3 n = glm::cross(b - a, cc - a);
+            const Vector3 out = c.size.y == 0 || c.size.z == 0 ? facing : (a + b + cc) / 3.0f;
+            ASSERT_GT(glm::dot(n, out), 0.0f) << "triangle " << t / 3;
+        }
+    }
+}
+
+TEST_F(RenderTest, MeshFilterCopiesSharedMeshOnFirstOwnUse) {
+    auto shared = Primitives::createMesh(PrimitiveType::Cube);
+    SceneObject& a = makeObject("A");
+    SceneObject& b = makeObject("B");
+    a.addComponent<MeshFilter>().setSharedMesh(shared);
+    b.addComponent<MeshFilter>().setSharedMesh(shared);
+    auto& own = a.getComponent<MeshFilter>()->mesh();
+    EXPECT_NE(own.get(), shared.get());
+    own->setVertices({});
+    EXPECT_EQ(shared->vertexCount(), 24u);
+    EXPECT_EQ(a.getComponent<MeshFilter>()->mesh().get(), own.get());  // copied once
+    EXPECT_EQ(b.getComponent<MeshFilter>()->sharedMesh().get(), shared.get());
+}
+
+TEST_F(RenderTest, RendererBoundsAndOwnMaterial) {
+    SceneObject& o = makeObject("Box");
+    o.transform().setPosition({1, 2, 3});
+    o.transform().setLocalScale({2, 2, 2});
+    o.addComponent<MeshFilter>().setSharedMesh(Primitives::createMesh(PrimitiveType::Cube));
+    auto& renderer = o.addComponent<MeshRenderer>();
+    EXPECT_EQ(renderer.bounds().center, Vector3(1, 2, 3));
+    EXPECT_EQ(renderer.bounds().size(), Vector3(2, 2, 2));
+    auto shared = std::make_shared<Material>("Red", Color(1, 0, 0, 0.5f));
+    renderer.setSharedMaterial(shared);
+    renderer.material()->setColor(Color::blue());
+    EXPECT_EQ(shared->color(), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(renderer.material()->color(), Color::blue());
+}
+
+TEST_F(RenderTest, CameraMapsScreenAndWorldBothWays) {
+    Screen::setSize(1080, 1920);
+    SceneObject& o = makeObject("Camera");
+    o.transform().setPosition({0, 0, -10});
+    auto& camera = o.addComponent<Camera>();
+    EXPECT_FLOAT_EQ(camera.aspect(), 1080.0f / 1920.0f);
+
+    const Ray centre = camera.screenPointToRay({540, 960, 0});
+    EXPECT_NEAR(centre.direction.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(centre.origin.z, -10.0f + 0.3f, 1e-5f);
+
+    // The top edge of the screen at distance d lies d * tan(30°) above the axis.
+    const Vector3 top = camera.screenToWorldPoint({540, 1920, 10});
+    EXPECT_NEAR(top.y, 10.0f * std::tan(30.0f * math::kDeg2Rad), 1e-4f);
+    EXPECT_NEAR(top.z, 0.0f, 1e-4f);
+    for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0.5f, 20)}) {
+        const Vector3 screen = camera.worldToScreenPoint(p);
+        const Vector3 back = camera.screenToWorldPoint(screen);
+        EXPECT_NEAR(math::distance(back, p), 0.0f, 1e-3f) << math::toString(p);
+        const Ray ray = camera.screenPointToRay(screen);
+        const Vector3 toPoint = math::normalized(p - ray.origin);
+        EXPECT_NEAR(glm::dot(toPoint, ray.direction), 1.0f, 1e-5f);
+    }
+
+    camera.setOrthographic(true);
+    const Ray ortho = camera.screenPointToRay({1080, 1920, 0});
+    EXPECT_NEAR(ortho.origin.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(ortho.origin.x, 5.0f * 1080.0f / 1920.0f, 1e-4f);
+    EXPECT_EQ(ortho.direction, Vectors::forward);
+}
+
+TEST_F(RenderTest, MainCameraIsTheFirstEnabledTaggedOne) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    SceneObject& untagged = makeObject("Free");
+    untagged.addComponent<Camera>();
+    SceneObject& first = makeObject("First");
+    first.setTag(Camera::kMainCameraTag);
+    auto& a = first.addComponent<Camera>();
+    SceneObject& second = makeObject("Second");
+    second.setTag(Camera::kMainCameraTag);
+    auto& b = second.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &a);
+    a.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &b);
+    second.setActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderTest, SkinnedBakeFollowsWeightedBones) {
+    SceneObject& root = makeObject("Root");
+    SceneObject& boneA = makeObject("A", &root.transform());
+    SceneObject& boneB = makeObject("B", &root.transform());
+    auto mesh = std::make_shared<Mesh>("Strip");
+    mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    mesh->setTriangles({0, 2, 1});
+    mesh->setBoneWeights({BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}}, BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}},
+                          BoneWeight{{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}});
+    mesh->setBindposes({Matrix4(1.0f), Matrix4(1.0f)});
+    auto& renderer = root.addComponent<SkinnedMeshRenderer>();
+    renderer.setSharedMesh(mesh);
+    renderer.setBones({Ref<Transform>(boneA.transform()), Ref<Transform>(boneB.transform())});
+
+    boneB.transform().setLocalPosition({0, 4, 0});
+    Mesh baked;
+    renderer.bakeMesh(baked);
+    ASSERT_EQ(baked.vertexCount(), 3u);
+    EXPECT_EQ(baked.vertices()[0], Vector3(0, 0, 0));
+    EXPECT_EQ(baked.vertices()[1], Vector3(1, 4, 0));
+    EXPECT_EQ(baked.vertices()[2], Vector3(0, 2, 1));
+    EXPECT_EQ(baked.triangles(), mesh->triangles());
+
+    Object::destroyImmediate(&boneB);  // a missing bone leaves its vertices at rest
+    renderer.bakeMesh(baked);
+    EXPECT_EQ(baked.vertices()[1], Vector3(1, 0, 0));
+}
+
+TEST_F(RenderTest, LightDefaultsAndAmbientPerEngine) {
+    SceneObject& o = makeObject("Lamp");
+    auto& light = o.addComponent<Light>();
+    EXPECT_EQ(light.type, LightType::Point);
+    EXPECT_FLOAT_EQ(light.intensity, 1.0f);
+    EXPECT_FLOAT_EQ(light.range, 10.0f);
+    const Color before = RenderSettings::ambientLight();
+    RenderSettings::setAmbientLight(Color::red());
+    EXPECT_EQ(RenderSettings::ambientLight(), Color::red());
+    EXPECT_NE(before, Color::red());
+}
+
+TEST(PerlinNoiseTest, SmoothAndWithinUnitRange) {
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const float x = i * 0.037f - 300.0f, y = i * 0.051f - 200.0f;
+        const float v = PerlinNoise::sample(x, y);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        ASSERT_LT(std::abs(PerlinNoise::sample(x + 0.001f, y) - v), 0.01f);
+    }
+    EXPECT_GE(lo, 0.0f);
+    EXPECT_LE(hi, 1.0f);
+    EXPECT_LT(lo, 0.25f);
+    EXPECT_GT(hi, 0.75f);
+    EXPECT_FLOAT_EQ(PerlinNoise::sample(3.0f, -7.0f), 0.5f);
+    EXPECT_EQ(PerlinNoise::sample(1.3f, 2.7f), PerlinNoise::sample(1.3f, 2.7f));
+}

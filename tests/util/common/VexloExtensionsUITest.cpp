@@ -33,3 +33,19 @@ TEST_F(VexloExtensionsUITest, SetScaleIsUniformAndLocal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VexloExtensionsUITest, SetAlphaKeepsTheColourOfImagesAndText) {
+    auto& image = makeObject("Image").addComponent<engine::Image>();
+    image.color = engine::Color(0.2f, 0.4f, 0.6f, 1.0f);
+    VexloExtensionsUI::setAlpha(image, 0.25f);
+    EXPECT_EQ(image.color, engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+
+    auto& text = makeObject("Text").addComponent<engine::Text>();
+    text.color = engine::Color(1.0f, 0.0f, 0.5f, 0.5f);
+    VexloExtensionsUI::setAlpha(text, 0.0f);
+    EXPECT_EQ(text.color, engine::Color(1.0f, 0.0f, 0.5f, 0.0f));
+}
+
+}  // namespace

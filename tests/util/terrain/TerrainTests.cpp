@@ -10,6 +10,8 @@
 #include "tests/support/EngineFixture.h"
 #include "util/terrain/BakeMeshController.h"
 #include "util/terrain/MeshHelper.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "util/terrain/PhysicsHelper.h"
 #include "util/terrain/TerrainGenerator.h"
 
@@ -133,6 +135,18 @@ TEST_F(TerrainTest, PhysicsHelperPicksThroughTheMainCamera) {
     box.addComponent<BoxCollider>();
     EXPECT_TRUE(PhysicsHelper::raycast(1u << 13, centre));
     EXPECT_FALSE(PhysicsHelper::raycast(1u << 7, centre));
+
+    // The forms without a position use the pointer: a finger off to the side misses the box.
+    auto fingers = std::make_shared<ScriptedInputSource>();
+    Input::setSource(fingers);
+    fingers->touchDown(0, {centre.x, centre.y});
+    step();
+    EXPECT_TRUE(PhysicsHelper::raycast(1u << 13));
+    EXPECT_NEAR(PhysicsHelper::raycastPlane(Plane(Vectors::up, Vector3(0))).x, 0.0f, 1e-4f);
+    fingers->touchMove(0, {0, centre.y});
+    step();
+    EXPECT_FALSE(PhysicsHelper::raycast(1u << 13));
+    EXPECT_LT(PhysicsHelper::raycastPlane(Plane(Vectors::up, Vector3(0))).x, -1.0f);
 }
 
 TEST_F(TerrainTest, BakeMeshControllerFollowsTheSkinnedPose) {

@@ -6,7 +6,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/EngineFixture.h"
-#include "ui/helpers/UIAspectRatioFitter.h"
+#include "ui/helpers/ImageFitter.h"
 
 namespace {
 

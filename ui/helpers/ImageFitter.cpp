@@ -1,4 +1,4 @@
-#include "ui/helpers/UIAspectRatioFitter.h"
+#include "ui/helpers/ImageFitter.h"
 
 #include <cmath>
 

@@ -57,11 +57,13 @@ void Engine::removeSystem(int id) {
 }
 
 void Engine::runSystems(FramePhase phase) {
-    // Systems may add or remove systems; run the ones present when the phase began.
-    std::vector<std::pair<int, std::function<void()>*>> due;
+    // Systems may add or remove systems: run the ones present when the phase began, found by id
+    // because adding one may move the others.
+    _dueSystems.clear();
     for (auto& s : _systems)
-        if (s.phase == phase) due.emplace_back(s.id, &s.run);
-    for (auto& [id, run] : due) {
+        if (s.phase == phase) _dueSystems.push_back(s.id);
+    for (size_t i = 0; i < _dueSystems.size(); ++i) {
+        const int id = _dueSystems[i];
         auto it = std::find_if(_systems.begin(), _systems.end(), [&](const System& s) { return s.id == id; });
         if (it == _systems.end()) continue;
         try {

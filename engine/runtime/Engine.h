@@ -91,9 +91,9 @@ private:
     World _world;
     TaskScheduler _tasks;
     std::vector<System> _systems;
+    std::vector<int> _dueSystems;  // reused by runSystems, so a frame allocates nothing for it
     int _nextSystemId = 1;
     double _fixedAccumulator = 0.0;
-    bool _hasRealtime = false;
     std::chrono::steady_clock::time_point _startTime;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
 };

@@ -67,6 +67,10 @@ SceneLoading::SceneLoading() {
 
 SceneLoading::~SceneLoading() {
     // A worker still reading must finish before the operation it writes to goes away.
+    waitForReads();
+}
+
+void SceneLoading::waitForReads() {
     for (auto& operation : _pending)
         if (operation->_document.valid()) operation->_document.wait();
 }
@@ -169,9 +173,10 @@ bool SceneLoading::setActiveScene(const std::string& name) {
     return true;
 }
 
-void SceneLoading::changeActive(Scene& scene) {
+void SceneLoading::changeActive(Scene& scene) { changeActive(scene, activeScene()); }
+
+void SceneLoading::changeActive(Scene& scene, const SceneInfo& previous) {
     World& world = World::current();
-    const SceneInfo previous = activeScene();
     if (previous.handle == scene.handle()) return;
     world.setActiveScene(scene);
     const SceneInfo next = SceneInfo::of(scene);
@@ -246,6 +251,13 @@ bool SceneLoading::advance(SceneOperation& operation) {
         return true;
     }
     using namespace std::chrono_literals;
+    if (operation._cancelled) {
+        if (operation._document.valid()) operation._document.wait();
+        operation._error = "cancelled";
+        operation._progress = 1.0f;
+        operation._done = true;
+        return true;
+    }
     if (operation._document.valid()) {
         if (operation._document.wait_for(0s) != std::future_status::ready) return false;
         try {
@@ -269,6 +281,7 @@ bool SceneLoading::advance(SceneOperation& operation) {
 void SceneLoading::activate(SceneOperation& operation, const Json& document) {
     checkDocument(operation._path, document);
     World& world = World::current();
+    const SceneInfo previousActive = activeScene();
     std::vector<std::string> replacedPaths;
     if (operation._mode == LoadSceneMode::Single) {
         for (Scene* scene : world.loadedScenes()) {
@@ -294,7 +307,7 @@ void SceneLoading::activate(SceneOperation& operation, const Json& document) {
     operation._scene = SceneInfo::of(*scene);
     operation._progress = 1.0f;
     operation._done = true;
-    if (operation._mode == LoadSceneMode::Single) changeActive(*scene);
+    if (operation._mode == LoadSceneMode::Single) changeActive(*scene, previousActive);
     notifyLoaded(operation._scene, operation._mode);
 }
 
@@ -310,8 +323,8 @@ void SceneLoading::fail(SceneOperation& operation, const std::string& reason) {
     operation._error = reason;
     operation._progress = 1.0f;
     operation._done = true;
-    Log::error("[SceneLoading] " + std::string(operation._isUnload ? "Unloading" : "Loading") + " scene '" +
-               operation._sceneName + "' failed: " + reason);
+    Log::error(std::string(operation._isUnload ? "[SceneLoading::unloadSceneAsync] Unloading" : "[SceneLoading::loadSceneAsync] Loading") +
+               " scene '" + operation._sceneName + "' failed: " + reason);
 }
 
 }  // namespace engine

@@ -58,6 +58,12 @@ public:
     [[nodiscard]] bool allowSceneActivation() const { return _allowActivation; }
     void setAllowSceneActivation(bool allow) { _allowActivation = allow; }
 
+    /// Drops a load that has not been activated: it ends as failed ("cancelled") at the next
+    /// poll without building anything. Does nothing once done.
+    void cancel() {
+        if (!_done) _cancelled = true;
+    }
+
     /// Called once on the main thread when the operation is done (failed or not), after the
     /// scene-loaded notification; at the next poll when it is done already.
     void onCompleted(std::function<void(SceneOperation&)> callback);
@@ -79,6 +85,7 @@ private:
     Json _documentRead;  // kept while activation is held back
     std::vector<std::function<void(SceneOperation&)>> _completed;
     bool _completionDue = false;
+    bool _cancelled = false;
 };
 
 using SceneOperationHandle = std::shared_ptr<SceneOperation>;
@@ -126,6 +133,10 @@ public:
     int addActiveSceneChanged(std::function<void(const SceneInfo&, const SceneInfo&)> listener);
     void removeListener(int id);
 
+    /// Blocks until every started document read has finished (tests, benchmarks, shutdown), so
+    /// the next poll sees them all read.
+    void waitForReads();
+
     /// The frame's work: finishes reads that are ready and activates loads that may activate.
     void poll();
 
@@ -141,6 +152,7 @@ private:
     Scene* build(SceneOperation& operation, const Json& document);
     void unloadNow(Scene& scene);
     void changeActive(Scene& scene);
+    void changeActive(Scene& scene, const SceneInfo& previous);
     void fail(SceneOperation& operation, const std::string& reason);
     void notifyLoaded(const SceneInfo& scene, LoadSceneMode mode);
     template <class F>

@@ -153,6 +153,28 @@ TEST_F(MenuManagerTest, CreationFailuresAreRaised) {
     }
 }
 
+TEST(MenuManagerCreationTest, ACanvasWithoutALiveManagerRaisesInsteadOfCrashing) {
+    const std::string expected =
+        "[RecordingMenu::awake] Exception: [UIBaseMenuCanvas::addItselfToManager] No menu manager is alive to "
+        "register 'Lonely'.";
+    {
+        engine::ScopedLogCapture log;
+        engine::Engine engine;
+        engine::SceneObject::create<engine::RectTransform>("Lonely").addComponent<RecordingMenu>();
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, expected));
+    }
+    {
+        // After quit every singleton accessor answers none, the live manager included.
+        engine::ScopedLogCapture log;
+        engine::Engine engine;
+        engine::SceneObject::create("UI").setTag("UIParentTag");
+        engine::SceneObject::create("Managers").addComponent<UIManager>();
+        engine.quit();
+        engine::SceneObject::create<engine::RectTransform>("Lonely").addComponent<RecordingMenu>();
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, expected));
+    }
+}
+
 TEST(MenuManagerCreationTest, WithoutAContainerCreationFails) {
     engine::ScopedLogCapture log;
     engine::Engine engine;

@@ -233,6 +233,36 @@ TEST_F(ReentrancyFixture, HandlerDestroyingTheDispatcherEndsTheSend) {
     EXPECT_EQ(Vexlo::Dispatcher::instance(), nullptr);
 }
 
+TEST_F(ReentrancyFixture, HandlerDestroyingTheDispatcherInANestedSendEndsBothSends) {
+    Vexlo::Dispatcher* d = dispatcher;
+    listen(*c, "OTHER");
+    c->action = [d](Event<float>& e) {
+        if (e.eventName() == "OTHER") engine::Object::destroyImmediate(&d->sceneObject());
+    };
+    Recorder* cc = c;
+    a->action = [cc](Event<float>&) {
+        Event<float> other("OTHER", 9.0f);
+        VexloExtensions::dispatchEvent<float>(cc, other);
+    };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "c:9"}));
+    step();  // the buried dispatcher is freed; its tables went with the outer send
+    EXPECT_EQ(Vexlo::Dispatcher::instance(), nullptr);
+}
+
+TEST_F(ReentrancyFixture, HandlerListRunsToItsEndWhileItsHandlersGrowTheTable) {
+    // a's entry holds two calls; the first adds enough listeners to move the entry array.
+    VexloExtensions::addListener<float>(*a, "E", EventHandler<float>(a, &Recorder::onOtherFloat));
+    std::vector<Recorder*> extra;
+    for (int i = 0; i < 40; ++i) extra.push_back(&makeRecorder("x" + std::to_string(i)));
+    a->action = [this, extra](Event<float>&) {
+        for (Recorder* x : extra) listen(*x);
+    };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "a:other", "b:1", "c:1"}));
+    EXPECT_EQ(dispatcher->listenerCount("E"), 43u);
+}
+
 TEST_F(ReentrancyFixture, AnExceptionInAHandlerLeavesTheDispatcherUsable) {
     a->action = [](Event<float>&) { throw std::runtime_error("boom"); };
     EXPECT_THROW(send(), std::runtime_error);

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) {
         fileLog = std::make_shared<engine::FileLogSink>(options.logFile);
         if (!fileLog->isOpen()) {
-            std::fprintf(stderr, "arena: cannot open the log file '%s'\n", options.logFile.c_str());
+            std::fprintf(stderr, "arena: cannot open the log file '%s': %s\n", options.logFile.c_str(),
+                         fileLog->openError().c_str());
             return 1;
         }
         engine::Log::addSink(fileLog);

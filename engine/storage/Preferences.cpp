@@ -18,7 +18,27 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
         for (auto& [key, value] : json.items()) _values[key] = value.get<int32_t>();
     } catch (const std::exception& e) {
         _values.clear();
-        Log::error("[PreferenceStore] Could not read '" + _file.string() + "': " + e.what());
+        // The next change replaces the file: keep the unreadable one aside so that nothing in it
+        // is lost (an earlier one stays too; the next free name is taken).
+        std::string aside = _file.string() + kCorruptSuffix;
+        for (int n = 1; Files::exists(aside); ++n) aside = _file.string() + kCorruptSuffix + "." + std::to_string(n);
+        try {
+            Files::move(_file.string(), aside);
+        } catch (const std::exception& moveError) {
+            aside = std::string("nowhere (") + moveError.what() + ")";
+        }
+        Log::error("[PreferenceStore] Could not read '" + _file.string() + "': " + e.what() + ". It was moved to " +
+                   aside + " and the preferences start empty.");
+    }
+}
+
+bool PreferenceStore::isStorableKey(const std::string& key) {
+    // The file is JSON text: a key must be valid UTF-8 to be written at all.
+    try {
+        (void)nlohmann::json(key).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
     }
 }
 
@@ -28,6 +48,11 @@ int32_t PreferenceStore::getInt(const std::string& key, int32_t defaultValue) co
 }
 
 void PreferenceStore::setInt(const std::string& key, int32_t value) {
+    if (!isStorableKey(key)) {
+        // Kept out of the store: one such key would stop every later write of the file.
+        Log::error("[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored.");
+        return;
+    }
     _values[key] = value;
     write();
 }

@@ -13,13 +13,17 @@ namespace engine {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
-    /// Reads the file when it exists; an unreadable file is logged and the store starts empty
-    /// (the file is then replaced on the next change).
+    /// Reads the file when it exists; an unreadable file is moved aside to "<file>.corrupt" (or
+    /// the next free ".corrupt.N"), logged, and the store starts empty.
     explicit PreferenceStore(std::filesystem::path file);
 
     [[nodiscard]] int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+    /// A key that is not valid UTF-8 is refused (logged) and nothing changes.
     void setInt(const std::string& key, int32_t value);
+    /// True when the key can be written to the file (valid UTF-8).
+    [[nodiscard]] static bool isStorableKey(const std::string& key);
     [[nodiscard]] bool hasKey(const std::string& key) const { return _values.count(key) != 0; }
     void deleteKey(const std::string& key);
     void deleteAll();

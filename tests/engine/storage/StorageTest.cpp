@@ -121,6 +121,26 @@ TEST_F(StorageTest, UnreadablePreferencesStartEmptyAndAreReplaced) {
     EXPECT_TRUE(log().containsFragment("[PreferenceStore] Could not read"));
     store.setInt("x", 1);
     EXPECT_EQ(engine::PreferenceStore(dataDir() / "prefs.json").getInt("x"), 1);
+    // What could not be read is kept, not overwritten; a second bad file takes the next name.
+    const auto kept = engine::Files::readAll(file("prefs.json.corrupt"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "{not json");
+    EXPECT_TRUE(log().containsFragment("It was moved to " + file("prefs.json.corrupt")));
+    engine::Files::writeAll(file("prefs.json"), bytesOf("[1, 2"));
+    engine::PreferenceStore again(dataDir() / "prefs.json");
+    EXPECT_TRUE(engine::Files::exists(file("prefs.json.corrupt.1")));
+    EXPECT_TRUE(engine::Files::exists(file("prefs.json.corrupt")));
+}
+
+TEST_F(StorageTest, AKeyThatIsNotUtf8IsRefusedAndLaterWritesStillWork) {
+    engine::PreferenceStore store(dataDir() / "prefs.json");
+    store.setInt("kept", 4);
+    store.setInt(std::string("bad\xff\xfe"), 1);
+    EXPECT_FALSE(store.hasKey(std::string("bad\xff\xfe")));
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error, "[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored."));
+    store.setInt("after", 2);
+    engine::PreferenceStore reopened(dataDir() / "prefs.json");
+    EXPECT_EQ(reopened.getInt("kept"), 4);
+    EXPECT_EQ(reopened.getInt("after"), 2);
 }
 
 }  // namespace

@@ -43,15 +43,48 @@ struct OptionWord {
     }
 };
 
+/// Counts of levels, matches and seconds: large enough for any run, small enough that a count
+/// of frames (60 a second) still fits an int.
+constexpr int kMaxCount = 1'000'000;
+
+/// Options that make no sense together; the error text, empty when they fit.
+std::string checkCombination(const ArenaOptions& o) {
+    if (!o.replayFile.empty()) {
+        // A replay is the recorded run: it takes its seed, level and levels from the file.
+        if (o.autoplay) return "--replay plays recorded input; it cannot be combined with --autoplay";
+        if (o.seed) return "--replay uses the seed in the recording; it cannot be combined with --seed";
+        if (o.level || o.levels) return "--replay uses the levels in the recording; drop --level and --levels";
+        if (!o.recordFile.empty()) return "--replay and --record cannot be combined";
+    }
+    if (o.simulate) {
+        if (!o.replayFile.empty() || !o.recordFile.empty())
+            return "--simulate runs its own matches; it cannot be combined with --record or --replay";
+        if (o.frames || o.seconds) return "--simulate plays each match to its end; drop --frames and --seconds";
+    }
+    if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    if (o.levels && !o.autoplay && !o.simulate) return "--levels needs --autoplay (or --simulate)";
+    return {};
+}
+
 }  // namespace
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
+           "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
+           "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
            "  --frames N        run N frames, then exit\n"
            "  --seed N          seed of the random source (a run is reproducible with it)\n"
            "  --data-dir DIR    folder for save files and preferences\n"
            "  --log-file FILE   also append the log to FILE\n"
+           "  --autoplay        play by itself; prints one line per finished level\n"
+           "  --seconds N       run N game seconds, then exit\n"
+           "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
+           "  --level N         start at level N instead of the saved level\n"
+           "  --record FILE     write the run's input to FILE\n"
+           "  --replay FILE     play FILE's input back (its seed, level and levels too)\n"
+           "  --simulate N      N autoplay matches per level, each with its own seed; prints a table\n"
+           "  --jobs N          matches --simulate runs at once (4)\n"
            "Every option that takes a value also accepts the form --name=value.\n";
 }
 
@@ -100,10 +133,29 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.dataDir) && o.dataDir.empty()) result.error = "--data-dir needs a folder";
         } else if (name == "--log-file") {
             if (value(o.logFile) && o.logFile.empty()) result.error = "--log-file needs a file";
+        } else if (name == "--autoplay") {
+            flag(o.autoplay);
+        } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||
+                   name == "--jobs") {
+            int number = 0;
+            if (!value(text)) break;
+            const int low = name == "--seconds" ? 0 : 1;
+            result.error = readWholeNumber(name, text, low, kMaxCount, number);
+            if (!result.error.empty()) break;
+            if (name == "--seconds") o.seconds = number;
+            else if (name == "--levels") o.levels = number;
+            else if (name == "--level") o.level = number;
+            else if (name == "--simulate") o.simulate = number;
+            else o.jobs = number;
+        } else if (name == "--record") {
+            if (value(o.recordFile) && o.recordFile.empty()) result.error = "--record needs a file";
+        } else if (name == "--replay") {
+            if (value(o.replayFile) && o.replayFile.empty()) result.error = "--replay needs a file";
         } else {
             result.error = "unknown option '" + args[i] + "'";
         }
     }
+    if (result.error.empty()) result.error = checkCombination(o);
     return result;
 }
 

@@ -41,10 +41,12 @@ struct SingletonState {
     }
 
     /// The creation step: records `self` when no instance is recorded (true), otherwise destroys
-    /// the duplicate at once (false).
+    /// the duplicate at once (false). An earlier `instance` read may already have recorded `self`
+    /// (creation steps run in no fixed order); that is the instance, not a duplicate.
     static bool recordOrDestroyDuplicate(engine::Component& self, const std::string& name) {
-        if (!instance()) {
-            instance() = dynamic_cast<T*>(&self);
+        T* const selfAsT = dynamic_cast<T*>(&self);
+        if (!instance() || instance().get() == selfAsT) {
+            instance() = selfAsT;
             return true;
         }
         if (self.sceneObject().componentCount() > 1) {

@@ -10,8 +10,17 @@ namespace Vexlo {
 /// The full name with "." between scopes, e.g. "Vexlo.Dispatcher".
 template <class T>
 std::string fullClassName() {
-    std::string name = engine::fullTypeName<T>();
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+    const std::string scoped = engine::fullTypeName<T>();
+    std::string name;
+    name.reserve(scoped.size());
+    for (size_t i = 0; i < scoped.size(); ++i) {
+        if (scoped.compare(i, 2, "::") == 0) {
+            name += '.';
+            ++i;
+        } else {
+            name += scoped[i];
+        }
+    }
     return name;
 }
 

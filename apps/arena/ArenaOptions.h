@@ -16,6 +16,24 @@ struct ArenaOptions {
     std::string dataDir;
     std::string logFile;
     bool help = false;
+
+    // Headless play.
+    /// Plays by itself through a virtual thumb.
+    bool autoplay = false;
+    /// Game seconds to run before exiting (like --frames, at 60 frames a second).
+    std::optional<int> seconds;
+    /// Levels to play in a row before exiting (next on a win, retry on a loss).
+    std::optional<int> levels;
+    /// The saved level number to start at (replaces the saved one).
+    std::optional<int> level;
+    /// Writes the run's input to this file.
+    std::string recordFile;
+    /// Plays this file's input back (with its seed and levels).
+    std::string replayFile;
+    /// Autoplay matches per level, each with its own seed, summed up in a table.
+    std::optional<int> simulate;
+    /// Matches run at the same time by --simulate.
+    int jobs = 4;
 };
 
 struct ParseResult {

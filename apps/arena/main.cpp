@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "apps/arena/ArenaOptions.h"
+#include "apps/arena/PlaySession.h"
+#include "apps/arena/Simulation.h"
 #include "apps/arena/StartScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/base/Log.h"
@@ -16,6 +18,58 @@
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void onInterrupt(int) { g_interrupted = 1; }
+
+/// --simulate: the table per level on stdout; 1 when a match could not be played.
+int simulate(const arena::ArenaOptions& options) {
+    arena::SimulationPlan plan;
+    plan.matchesPerLevel = *options.simulate;
+    plan.levels = options.levels.value_or(1);
+    plan.firstLevel = options.level.value_or(1);
+    plan.firstSeed = options.seed.value_or(1);
+    plan.jobs = options.jobs;
+    std::vector<std::string> failures;
+    const auto summaries = arena::runSimulation(plan, failures);
+    std::fputs(arena::formatTable(summaries).c_str(), stdout);
+    for (const std::string& failure : failures) std::fprintf(stderr, "arena: match not played: %s\n", failure.c_str());
+    return failures.empty() ? 0 : 1;
+}
+
+/// --autoplay and --replay: one line per finished level on stdout.
+int play(const arena::ArenaOptions& options) {
+    arena::PlayPlan plan;
+    if (!options.replayFile.empty()) {
+        try {
+            plan = arena::planFromRecording(engine::InputRecording::load(options.replayFile), options.replayFile);
+        } catch (const engine::InputRecordingError& e) {
+            std::fprintf(stderr, "arena: cannot replay: %s\n", e.what());
+            return 1;
+        }
+    } else {
+        plan.autoplay = true;
+        plan.levels = options.levels.value_or(1);
+        plan.startLevel = options.level;
+        plan.seed = options.seed.value_or(0);
+    }
+    if (options.frames) plan.frameLimit = options.frames;
+    if (options.seconds) plan.frameLimit = *options.seconds * 60;
+    plan.recordFile = options.recordFile;
+    try {
+        auto print = [](const autoplay::MatchResult& result) {
+            std::printf("%s\n", result.toLine().c_str());
+            std::fflush(stdout);
+        };
+        const arena::PlayOutcome outcome = arena::runPlay(plan, print, [] { return g_interrupted != 0; });
+        if (outcome.unfinished) print(*outcome.unfinished);
+    } catch (const engine::InputRecordingError& e) {
+        std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,7 +88,8 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) {
         fileLog = std::make_shared<engine::FileLogSink>(options.logFile);
         if (!fileLog->isOpen()) {
-            std::fprintf(stderr, "arena: cannot open the log file '%s'\n", options.logFile.c_str());
+            std::fprintf(stderr, "arena: cannot open the log file '%s': %s\n", options.logFile.c_str(),
+                         fileLog->openError().c_str());
             return 1;
         }
         engine::Log::addSink(fileLog);
@@ -45,7 +100,12 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    {
+    int status = 0;
+    if (options.simulate) {
+        status = simulate(options);
+    } else if (options.autoplay || !options.replayFile.empty()) {
+        status = play(options);
+    } else {
         engine::Engine engine;
         try {
             arena::loadStartScene(engine.world());
@@ -53,8 +113,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
             return 1;
         }
-        const int frames = options.frames.value_or(-1);
-        if (options.headless && options.frames) {
+        const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
+        if (options.headless && frames >= 0) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
             for (int i = 0; i < frames && !g_interrupted; ++i) engine.step(1.0f / 60.0f);
         } else {
@@ -67,5 +127,5 @@ int main(int argc, char** argv) {
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }
     if (fileLog) engine::Log::removeSink(fileLog);
-    return 0;
+    return status;
 }

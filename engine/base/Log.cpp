@@ -1,5 +1,8 @@
 #include "engine/base/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,7 +21,9 @@ void ConsoleLogSink::write(const LogLine& line) {
     std::fprintf(stderr, "[%s] %s\n", logLevelName(line.level).data(), line.message.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {
+    if (!_file) _openError = std::strerror(errno);
+}
 
 FileLogSink::~FileLogSink() {
     if (_file) std::fclose(_file);

@@ -39,10 +39,13 @@ public:
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
     [[nodiscard]] bool isOpen() const { return _file != nullptr; }
+    /// Why the file could not be opened (the system's message); empty when it is open.
+    [[nodiscard]] const std::string& openError() const { return _openError; }
     void write(const LogLine& line) override;
 
 private:
     std::FILE* _file = nullptr;
+    std::string _openError;
 };
 
 /// Keeps every line in memory so tests can check exact texts.

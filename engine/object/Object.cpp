@@ -1,5 +1,7 @@
 #include "engine/object/Object.h"
 
+#include <stdexcept>
+
 #include "engine/base/TypeName.h"
 #include "engine/object/ObjectLifetime.h"
 
@@ -11,6 +13,10 @@ int nextInstanceId() {
     return ++next;
 }
 }  // namespace
+
+const TypeInfo& Object::reflectedType() const {
+    throw std::logic_error(toString() + " declares no reflected fields");
+}
 
 Object::Object(std::string name)
     : _name(std::move(name)), _instanceId(nextInstanceId()), _liveness(std::make_shared<ObjectLiveness>()) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Object;
+class TypeInfo;
 
 /// Shared between an object and its weak references; `object` is null once it is destroyed.
 struct ObjectLiveness {
@@ -36,6 +37,12 @@ public:
     [[nodiscard]] virtual std::string toString() const;
 
     [[nodiscard]] const std::shared_ptr<ObjectLiveness>& liveness() const { return _liveness; }
+
+    /// The reflected type of the concrete class (engine/reflect). Classes declared with
+    /// ENGINE_REFLECT override it; the base throws std::logic_error, as the object has no fields.
+    [[nodiscard]] virtual const TypeInfo& reflectedType() const;
+    /// This object as the pointer reflectedType() expects.
+    [[nodiscard]] virtual const void* reflectedInstance() const { return this; }
 
     /// Marks `object` for destruction at the end of the frame, or once `delay` seconds of scaled
     /// time have passed. Null or already destroyed objects are ignored.

@@ -22,7 +22,10 @@ void ObjectLifetime::applyPending() {
     // A destruction may queue more (an onDestroy destroying another object); keep going until
     // nothing due is left. Each pass removes what it handles, so this ends.
     for (;;) {
-        const double time = now();
+        // The tolerance of the task waits, applied once (not also when queuing, where it would
+        // cancel out): sums of frame times such as 0.1 + 0.1 + 0.1 reach a delay of 0.3.
+        constexpr double kTolerance = 1e-6;
+        const double time = now() + kTolerance;
         std::vector<std::shared_ptr<ObjectLiveness>> due;
         auto kept = std::stable_partition(pending.begin(), pending.end(),
                                           [&](const Pending& p) { return p.dueTime > time; });

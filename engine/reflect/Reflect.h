@@ -25,7 +25,7 @@
 //         ENGINE_REFLECT_STRUCT(RangedFloat, "Vexlo.RangedFloat", minValue, maxValue)
 //     };
 //
-// The class must derive from a class with a virtual destructor (every engine::Object does). A base
+// The class must derive from engine::Object, whose virtual accessors the macro overrides. A base
 // whose name has a comma (a template) needs an alias first: `using Base = SingletonDontDestroy<X>;`.
 // Reflected classes register by full name (TypeRegistry), so documents can create components
 // and data assets by that name. Field kinds: see FieldTraits.h.
@@ -66,13 +66,13 @@ private:                                                                        
                                                                                                     \
 public:
 
-/// Declares the full name, the base and the fields of a class with a virtual destructor.
+/// Declares the full name, the base and the fields of an engine::Object subclass.
 #define ENGINE_REFLECT(Cls, fullName, Base, ...)                                                     \
     ENGINE_REFLECT_STATIC_PART(Cls, fullName, Base, __VA_ARGS__)                                    \
     /** The TypeInfo of the concrete class. */                                                      \
-    virtual const ::engine::TypeInfo& reflectedType() const { return staticType(); }               \
+    const ::engine::TypeInfo& reflectedType() const override { return staticType(); }              \
     /** This object as the pointer reflectedType() expects. */                                      \
-    virtual const void* reflectedInstance() const { return static_cast<const Cls*>(this); }        \
+    const void* reflectedInstance() const override { return static_cast<const Cls*>(this); }       \
     void* reflectedInstance() { return const_cast<void*>(std::as_const(*this).reflectedInstance()); }
 
 /// Declares the full name and the fields of a plain record (no virtual functions, no base).

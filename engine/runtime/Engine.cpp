@@ -23,7 +23,7 @@ Engine::Engine() : _tasks(_world), _startTime(std::chrono::steady_clock::now()) 
     Application::state() = Application::State{};
     Application::state().runId = previousRun + 1;
     ObjectLifetime::clear();
-    ObjectLifetime::setClock([] { return Time::timeAsDouble() + 1e-6; });
+    ObjectLifetime::setClock([] { return Time::timeAsDouble(); });
 }
 
 Engine::~Engine() {

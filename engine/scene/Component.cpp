@@ -86,7 +86,13 @@ void Lifecycle::runDestroyHooks(Component& c) {
 }
 
 void Lifecycle::logException(const Component& component, const char* hook, const char* what) {
-    Log::error(std::string("[") + shortTypeName(typeid(component)) + "::" + hook + "] Exception: " + what);
+    std::string line = "[";
+    line += shortTypeName(typeid(component));
+    line += "::";
+    line += hook;
+    line += "] Exception: ";
+    line += what;
+    Log::error(line);
 }
 
 }  // namespace engine

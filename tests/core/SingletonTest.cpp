@@ -10,6 +10,17 @@ class SceneManagerLike : public Vexlo::BaseSingleton<SceneManagerLike> {};
 class PersistentLike : public Vexlo::SingletonDontDestroy<PersistentLike> {};
 class Extra : public engine::Component {};
 
+/// Reads the singletons in its own creation step, as a menu canvas placed before its manager does.
+class EarlyReader : public engine::Component {
+public:
+    SceneManagerLike* sceneSeen = nullptr;
+    PersistentLike* persistentSeen = nullptr;
+    void awake() override {
+        sceneSeen = SceneManagerLike::instance();
+        persistentSeen = PersistentLike::instance();
+    }
+};
+
 namespace {
 
 using engine::LogLevel;
@@ -56,6 +67,28 @@ TEST_F(SingletonTest, ASecondPersistentCopyInALaterSceneIsDestroyedAtOnce) {
                                "[PersistentLike::Awake] 'PersistentLike' already created! GameObject has other "
                                "components, so just destroying newly created component."));
     EXPECT_EQ(PersistentLike::instance(), &first);
+}
+
+TEST_F(SingletonTest, AnInstanceReadBeforeItsOwnCreationStepIsNotADuplicate) {
+    auto& scene = world().createScene("Level");
+    EarlyReader* reader = nullptr;
+    engine::Ref<SceneManagerLike> local;
+    engine::Ref<PersistentLike> persistent;
+    {
+        // As a scene document loads: every object exists before the first creation step runs.
+        engine::DeferredLifecycle deferred(world());
+        reader = &engine::SceneObject::createIn(scene, "Canvas").addComponent<EarlyReader>();
+        local = &engine::SceneObject::createIn(scene, "Manager").addComponent<SceneManagerLike>();
+        persistent = &engine::SceneObject::createIn(scene, "Keeper").addComponent<PersistentLike>();
+    }
+    ASSERT_TRUE(local);
+    ASSERT_TRUE(persistent);
+    EXPECT_EQ(reader->sceneSeen, local.get());
+    EXPECT_EQ(reader->persistentSeen, persistent.get());
+    EXPECT_EQ(SceneManagerLike::instance(), local.get());
+    EXPECT_EQ(PersistentLike::instance(), persistent.get());
+    EXPECT_EQ(persistent->sceneObject().scene(), &world().persistentScene());
+    EXPECT_FALSE(log().containsFragment("already created"));
 }
 
 TEST_F(SingletonTest, DuplicateSceneSingletonOnABusyObjectLosesOnlyTheComponent) {

@@ -59,12 +59,15 @@ TEST(SaveFileFormat, MalformedStreamsAreRejected) {
     };
     engine::Bytes trailing = good;
     trailing.push_back(0);
-    engine::Bytes longLength = slice(good, 0, 22);
-    longLength.insert(longLength.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
-    engine::Bytes pastEnd = slice(good, 0, 22);
-    pastEnd.insert(pastEnd.end(), {0x40, '{', '}', 11});
-    engine::Bytes hugeLength = slice(good, 0, 22);
-    hugeLength.insert(hugeLength.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+    // The header and the string record's start, then a length prefix and what follows it.
+    auto headerThen = [&](std::initializer_list<uint8_t> tail) {
+        engine::Bytes b = slice(good, 0, 22);
+        for (uint8_t byte : tail) b.push_back(byte);
+        return b;
+    };
+    const engine::Bytes longLength = headerThen({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+    const engine::Bytes pastEnd = headerThen({0x40, '{', '}', 11});
+    const engine::Bytes hugeLength = headerThen({0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
     const engine::Bytes cases[] = {
         with(0, 1),       // not a header record
         with(5, 0),       // header id

@@ -9,7 +9,8 @@
 //
 // Choices where the rules leave it open:
 // - pop, pop(type) and dismiss refuse, with a warning, to remove the last presentation: the
-//   bottom menu stays and no callback runs.
+//   bottom menu stays and no callback runs, onComplete included (a refused operation never
+//   reports completion).
 // - pop(type) that finds the current presentation itself to be the one to return to (it has
 //   that type, or it is the only one left) changes nothing and invokes onComplete at once.
 // - push and present of a type whose canvas is not registered or no longer exists raise an
@@ -192,20 +193,24 @@ public:
              Callback onComplete = {}) {
         if (currentIsPresented()) return dismiss(time, std::move(onComplete));
         Presentation leaving = _currentPresentation;
-        if (_activeMenuStack.size() < 2 || isOfType(_activeMenuStack.back(), type)) {
-            if (_activeMenuStack.size() < 2) engine::Log::warning(menu_detail::kPopLast);
+        if (_activeMenuStack.size() < 2) {
+            engine::Log::warning(menu_detail::kPopLast);
+            return;
+        }
+        if (isOfType(_activeMenuStack.back(), type)) {
             if (onComplete) onComplete();
             return;
         }
-        _activeMenuStack.pop_back();  // the current one, which is not of that type
-        while (_activeMenuStack.size() >= 2 && !isOfType(_activeMenuStack.back(), type)) {
+        // Every presentation unwound on the way, the current one first, hears both disappear
+        // callbacks at once; the current one hears them again from the pop's own animation.
+        do {
             Presentation unwound = _activeMenuStack.back();
             _activeMenuStack.pop_back();
             if (Canvas* canvas = unwound->canvas.get()) {
                 canvas->menuWillDisappear();
                 canvas->menuDidDisappear();
             }
-        }
+        } while (_activeMenuStack.size() >= 2 && !isOfType(_activeMenuStack.back(), type));
         popTo(leaving, _activeMenuStack.back(), time, transitionType, std::move(onComplete));
     }
 

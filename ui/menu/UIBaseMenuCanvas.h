@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/TypeNames.h"
+#include "engine/base/Errors.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,11 @@ namespace Vexlo {
 
 template <class TMenu>
 class BaseUIManager;
+
+namespace menu_detail {
+extern const char* const kNoManager;
+std::string formatMessage(const std::string& format, const std::string& value);
+}  // namespace menu_detail
 
 template <class TMenu>
 class UIBaseMenuCanvas : public engine::Component {
@@ -30,7 +36,12 @@ public:
     void awake() override { addItselfToManager(false); }
     void start() override {}
     /// Overrides call the base first.
-    virtual void addItselfToManager(bool isActive) { BaseUIManager<TMenu>::instance()->addUICanvas(this, isActive); }
+    /// Raises EngineError when no menu manager is alive (none in the scenes, or after quit).
+    virtual void addItselfToManager(bool isActive) {
+        BaseUIManager<TMenu>* manager = BaseUIManager<TMenu>::instance();
+        if (!manager) throw engine::EngineError(menu_detail::formatMessage(menu_detail::kNoManager, sceneObject().name()));
+        manager->addUICanvas(this, isActive);
+    }
 
     virtual void menuWillAppear() = 0;
     virtual void menuDidAppear() = 0;

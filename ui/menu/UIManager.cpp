@@ -33,6 +33,7 @@ const char* const kMissingMenuCanvas =
     "[UIManager::Start] Canvas '{0}' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the "
     "Canvas.";
 const char* const kNoCanvasRegistered = "[UIManager::initalize] No menu canvas has registered.";
+const char* const kNoManager = "[UIBaseMenuCanvas::addItselfToManager] No menu manager is alive to register '{0}'.";
 const char* const kNoContainer = "[UIManager::Awake] No scene object is tagged 'UIParentTag'.";
 const char* const kPopLast = "[UIManager::pop] The last presentation stays: there is nothing below it.";
 const char* const kDismissLast = "[UIManager::dismiss] The last presentation stays: there is nothing below it.";

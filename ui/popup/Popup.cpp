@@ -40,7 +40,8 @@ void Popup::Hide(bool cancelled, const PopupValues& outData) {
     } else {
         sceneObject().setActive(false);
     }
-    if (callback) callback(cancelled, outData);
+    // A copy runs: the callback may open this popup again, which replaces the stored one.
+    if (PopupClosed running = callback) running(cancelled, outData);
     OnHiding();
 }
 

@@ -112,7 +112,8 @@ void FSM::switchState(int state) {
         return;
     }
     if (_currentState && _currentState->stateID() == state) {
-        engine::Log::info(kSameState + engine::shortTypeName(typeid(*_currentState)));
+        const auto& current = *_currentState;  // typeid of a named reference evaluates nothing twice
+        engine::Log::info(kSameState + engine::shortTypeName(typeid(current)));
         return;
     }
     auto next = findState(state);

@@ -18,6 +18,15 @@ TEST(ArenaOptionsTest, AcceptsEveryOption) {
     EXPECT_FALSE(parseArenaOptions({}).options.frames.has_value());
 }
 
+TEST(ArenaOptionsTest, AcceptsTheNameEqualsValueForm) {
+    const auto r = parseArenaOptions({"--frames=5", "--seed=7", "--data-dir=/tmp/a=b", "--log-file=l.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.frames, 5);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/a=b");  // only the first '=' separates
+    EXPECT_EQ(r.options.logFile, "l.txt");
+}
+
 TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -30,6 +39,16 @@ TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
         {{"--seed", "abc"}, "--seed needs a whole number of at least 0, not 'abc'"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--fast"}, "unknown option '--fast'"},
+        {{"--fast=1"}, "unknown option '--fast=1'"},
+        {{"--frames", "2147483648"}, "--frames needs a whole number of at most 2147483647, not '2147483648'"},
+        {{"--frames=99999999999999999999"},
+         "--frames needs a whole number of at most 2147483647, not '99999999999999999999'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole number of at most 18446744073709551615, not '18446744073709551616'"},
+        {{"--seed=-5"}, "--seed needs a whole number of at least 0, not '-5'"},
+        {{"--frames="}, "--frames needs a whole number of at least 0, not ''"},
+        {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseArenaOptions(c.args).error, c.error) << c.args[0];
 }

@@ -67,4 +67,13 @@ TEST(LogTest, FileSinkAppendsLinesWithTheirLevel) {
     EXPECT_EQ(std::string(buf, n), "[Warning] written\n");
 }
 
+TEST(LogTest, AFileSinkThatCannotOpenSaysWhy) {
+    const FileLogSink missingFolder("/nonexistent-folder-for-log-test/log.txt");
+    EXPECT_FALSE(missingFolder.isOpen());
+    EXPECT_EQ(missingFolder.openError(), "No such file or directory");
+    const FileLogSink folder("/tmp");
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_EQ(folder.openError(), "Is a directory");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -153,6 +154,40 @@ TEST_F(LifecycleTest, DelayedAndImmediateDestructionOfComponents) {
 
     Object::destroyImmediate(&o.transform());  // refused: the transform goes with its object
     EXPECT_TRUE(log().containsFragment("Destroying the transform of 'o' is not permitted"));
+}
+
+/// Waits `delay` seconds in a task and notes the frame it resumed in.
+struct DelayWaiter : Component {
+    int resumedFrame = -1;
+    Task wait(float delay) {
+        co_await seconds(delay);
+        resumedFrame = Time::frameCount();
+    }
+};
+
+TEST_F(LifecycleTest, ADelayedDestructionHappensInTheFrameItsTimeIsReached) {
+    struct Case {
+        float delay;
+        float frameTime;
+        int framesUntilGone;
+    };
+    const Case cases[] = {{0.3f, 0.1f, 3}, {0.1f, 0.02f, 5}, {0.25f, 0.1f, 3}, {0.0f, 0.1f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay << " frames of " << c.frameTime);
+        SceneObject& o = makeObject("doomed");
+        Ref<SceneObject> doomed(&o);
+        DelayWaiter& waiter = makeObject("waiter").addComponent<DelayWaiter>();
+        startTask(waiter, waiter.wait(c.delay));
+        Object::destroy(&o, c.delay);
+        const int startFrame = Time::frameCount();
+        step(c.framesUntilGone - 1, c.frameTime);
+        EXPECT_TRUE(doomed);
+        step(1, c.frameTime);
+        EXPECT_FALSE(doomed);
+        if (c.delay > 0) {
+            EXPECT_EQ(waiter.resumedFrame, startFrame + c.framesUntilGone);  // same rule as a task wait
+        }
+    }
 }
 
 TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {

@@ -153,6 +153,28 @@ TEST_F(MenuManagerTest, CreationFailuresAreRaised) {
     }
 }
 
+TEST(MenuManagerCreationTest, ACanvasWithoutALiveManagerRaisesInsteadOfCrashing) {
+    const std::string expected =
+        "[RecordingMenu::awake] Exception: [UIBaseMenuCanvas::addItselfToManager] No menu manager is alive to "
+        "register 'Lonely'.";
+    {
+        engine::ScopedLogCapture log;
+        engine::Engine engine;
+        engine::SceneObject::create<engine::RectTransform>("Lonely").addComponent<RecordingMenu>();
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, expected));
+    }
+    {
+        // After quit every singleton accessor answers none, the live manager included.
+        engine::ScopedLogCapture log;
+        engine::Engine engine;
+        engine::SceneObject::create("UI").setTag("UIParentTag");
+        engine::SceneObject::create("Managers").addComponent<UIManager>();
+        engine.quit();
+        engine::SceneObject::create<engine::RectTransform>("Lonely").addComponent<RecordingMenu>();
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, expected));
+    }
+}
+
 TEST(MenuManagerCreationTest, WithoutAContainerCreationFails) {
     engine::ScopedLogCapture log;
     engine::Engine engine;
@@ -237,10 +259,13 @@ TEST_F(InitialisedMenuTest, SlidePopLeavesTheLeavingMenuInPlaceUntilItsEnd) {
     EXPECT_TRUE(completed);
 }
 
-TEST_F(InitialisedMenuTest, TheLastPresentationIsNeverPopped) {
-    manager->pop();
-    manager->dismiss(0.0f);
-    EXPECT_EQ(log().count(engine::LogLevel::Warning), 2u);
+TEST_F(InitialisedMenuTest, TheLastPresentationIsNeverPoppedAndARefusalReportsNoCompletion) {
+    int completions = 0;
+    manager->pop(0.0f, Transition::Slide, [&] { ++completions; });
+    manager->pop(UIMenuType::Shop, 0.0f, Transition::Slide, [&] { ++completions; });
+    manager->dismiss(0.0f, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(log().count(engine::LogLevel::Warning), 3u);
     EXPECT_EQ(manager->stackCount(), 1u);
     EXPECT_TRUE(active(*game));
     finishTransition();
@@ -255,17 +280,20 @@ TEST_F(InitialisedMenuTest, PopOfATypeUnwindsToItsLatestPresentation) {
     ASSERT_EQ(manager->stackCount(), 4u);
     calls->clear();
 
+    // The current Shop is unwound first (both disappear callbacks at once), then leaves by the
+    // pop's own animation.
     manager->pop(UIMenuType::Tutorial);
-    EXPECT_EQ(takeCalls(), (Calls{"Tutorial willAppear", "Shop willDisappear"}));
+    EXPECT_EQ(takeCalls(), (Calls{"Shop willDisappear", "Shop didDisappear", "Tutorial willAppear",
+                                  "Shop willDisappear"}));
     EXPECT_EQ(manager->stackCount(), 3u);
     finishTransition();
-    calls->clear();
+    EXPECT_EQ(takeCalls(), (Calls{"Tutorial didAppear", "Shop didDisappear"}));
 
     // No Game above the bottom: unwinding stops at the bottom presentation, which is Game here;
-    // the Shop in between gets both disappear callbacks at once.
+    // the current Tutorial and the Shop in between get both disappear callbacks at once.
     manager->pop(UIMenuType::None);
-    EXPECT_EQ(takeCalls(),
-              (Calls{"Shop willDisappear", "Shop didDisappear", "Game willAppear", "Tutorial willDisappear"}));
+    EXPECT_EQ(takeCalls(), (Calls{"Tutorial willDisappear", "Tutorial didDisappear", "Shop willDisappear",
+                                  "Shop didDisappear", "Game willAppear", "Tutorial willDisappear"}));
     EXPECT_EQ(manager->stackCount(), 1u);
     EXPECT_EQ(manager->currentPresentation()->canvas.get(), game);
     finishTransition();

@@ -181,4 +181,21 @@ TEST_F(PopupTest, ReopeningWhileClosingKeepsThePopupOpen) {
     EXPECT_NEAR(containerOf(ask).localScale().x, 1.0f, 1e-5f);
 }
 
+TEST_F(PopupTest, AnOutcomeCallbackThatReopensThePopupRunsToItsEnd) {
+    auto& ask = makePopup("Ask");
+    auto& manager = makeManager({{"ask", &ask}});
+    std::vector<std::string> seen;
+    const std::string firstTag(64, 'a');  // on the heap: freed captures show under AddressSanitizer
+    manager.Show("ask", {}, [&, firstTag](bool, const PopupValues&) {
+        manager.Show("ask", {}, [&](bool, const PopupValues&) { seen.push_back("second"); });
+        seen.push_back(firstTag);  // this callback's own captures are still in use
+    });
+    ask.Hide(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{firstTag}));
+    step(10, 0.05f);
+    EXPECT_TRUE(isOpen(ask));
+    ask.Hide(false);
+    EXPECT_EQ(seen.back(), "second");
+}
+
 }  // namespace

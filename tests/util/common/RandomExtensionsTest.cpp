@@ -6,7 +6,7 @@
 
 #include "engine/base/Random.h"
 #include "util/common/RandomExtensions.h"
-#include "util/common/VexloExtensionsUI.h"
+#include "core/VexloExtensions.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(RandomExtensionsTest, FloatPicksStayInsideTheRange) {
     engine::Random::seed(7);
     for (int i = 0; i < kDraws; ++i) {
         const float a = RandomExtensions::randomBetweenXY({-1.5f, 2.5f});
-        const float b = Vexlo::VexloExtensionsUI::random({10.0f, 11.0f});
+        const float b = Vexlo::VexloExtensions::random({10.0f, 11.0f});
         EXPECT_TRUE(a >= -1.5f && a <= 2.5f) << a;
         EXPECT_TRUE(b >= 10.0f && b <= 11.0f) << b;
     }

@@ -1,0 +1,53 @@
+#pragma once
+// A headless run of the game at a fixed 60 Hz step, played by the autoplay pilot or by recorded
+// input, that reports each finished level.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputRecording.h"
+#include "game/autoplay/MatchResult.h"
+
+namespace arena {
+
+inline constexpr float kPlayStep = 1.0f / 60.0f;
+/// A run without a frame bound ends after this many game seconds per level all the same.
+inline constexpr int kSecondsPerLevelCap = 30 * 60;
+
+struct PlayPlan {
+    bool autoplay = false;
+    /// Ends the run after this many finished levels.
+    int levels = 1;
+    /// The saved level number to play first; none keeps the saved one.
+    std::optional<int> startLevel;
+    /// Frames to run at most; none: kSecondsPerLevelCap per level.
+    std::optional<int> frameLimit;
+    /// Input to play back; its frames bound the run.
+    std::optional<engine::InputRecording> replay;
+    /// Where to write the run's input; empty for none.
+    std::string recordFile;
+    uint64_t seed = 0;
+};
+
+struct PlayOutcome {
+    std::vector<autoplay::MatchResult> results;
+    /// The level in play when the run stopped before `levels` had finished.
+    std::optional<autoplay::MatchResult> unfinished;
+    int frames = 0;
+};
+
+/// Seeds the random source, boots an engine with the start scene and runs the plan. `onResult`
+/// hears each finished level as it happens; `stop` is asked before every frame. Raises
+/// engine::EngineError when the start scene cannot be loaded and InputRecordingError when the
+/// recording cannot be written.
+PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autoplay::MatchResult&)>& onResult,
+                    const std::function<bool()>& stop = {});
+
+/// The plan a recording asks for (its seed, first level and levels); raises
+/// engine::InputRecordingError when a property is missing or not a number.
+PlayPlan planFromRecording(engine::InputRecording recording, const std::string& source);
+
+}  // namespace arena

@@ -1,0 +1,86 @@
+#include "game/autoplay/MatchReport.h"
+
+#include "core/VexloExtensions.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "game/shared/Events.h"
+#include "persistence/BaseDataSO.h"
+#include "persistence/BaseDatabase.h"
+
+namespace autoplay {
+
+using Vexlo::EventHandler;
+using Vexlo::VexloExtensions;
+using Signal = EventHandler<engine::Object*>;
+
+void MatchReport::onEnable() {
+    VexloExtensions::addListener(*this, Events::GAME_STARTED, Signal(this, &MatchReport::gameStarted));
+    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MatchReport::levelCompleted));
+    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &MatchReport::levelFailed));
+}
+
+void MatchReport::onDisable() {
+    VexloExtensions::removeListener(*this, Events::GAME_STARTED, Signal(this, &MatchReport::gameStarted));
+    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MatchReport::levelCompleted));
+    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &MatchReport::levelFailed));
+}
+
+void MatchReport::gameStarted(engine::Object*, Vexlo::Event<engine::Object*>&) {
+    _running = true;
+    _startTime = engine::Time::timeAsDouble();
+}
+
+void MatchReport::levelCompleted(engine::Object*, Vexlo::Event<engine::Object*>&) { finish(true); }
+void MatchReport::levelFailed(engine::Object*, Vexlo::Event<engine::Object*>&) { finish(false); }
+
+void MatchReport::finish(bool completed) {
+    // A dead player can be hit again and fail the level once more: only the first end counts.
+    if (!_running) return;
+    MatchResult result = snapshot();
+    result.completed = completed;
+    result.finished = true;
+    _results.push_back(result);
+    _running = false;
+}
+
+MatchResult MatchReport::snapshot() const {
+    MatchResult result;
+    result.level = savedLevel();
+    result.finished = false;
+    result.seconds = _running ? engine::Time::timeAsDouble() - _startTime : 0.0;
+    result.botsLeft = botsLeft();
+    result.health = playerHealth();
+    return result;
+}
+
+int savedLevel() {
+    Vexlo::BaseDatabase* database = Vexlo::BaseDatabase::instance();
+    if (!database) return 0;
+    const auto* record = dynamic_cast<const Vexlo::BaseDataSO*>(database->getDatabaseSO());
+    return record ? record->level : 0;
+}
+
+int botsLeft() {
+    int count = 0;
+    for (engine::SceneObject* bot : engine::World::current().findObjectsWithTag("Enemy"))
+        if (bot->activeInHierarchy() && !bot->isDestroyPending()) ++count;
+    return count;
+}
+
+int playerHealth() {
+    engine::SceneObject* player = engine::World::current().findWithTag("Player");
+    if (!player) return 0;
+    // The player's controller declares `health` among its fields; read it by name so the report
+    // needs nothing but the tag.
+    for (engine::Component* component : player->getComponents<engine::Component>()) {
+        const engine::TypeInfo* type = engine::TypeRegistry::typeOf(*component);
+        if (!type || !type->findField("health")) continue;
+        const engine::Value value = engine::getField(*type, type->instanceOf(component), "health");
+        if (const auto* health = std::get_if<int32_t>(&value)) return *health;
+    }
+    return 0;
+}
+
+}  // namespace autoplay

@@ -160,7 +160,7 @@ void PlayerController::applyDamage(int damage) {
 }
 
 void PlayerController::die() {
-    Event<EventData::None> failed(Events::LEVEL_FAILED, nullptr);
+    Event<EventData::None> failed(Events::LEVEL_FAILED, this);
     VexloExtensions::dispatchEvent(Ref<Component>(this), failed);
     _gameStarted = false;
     stopGun();

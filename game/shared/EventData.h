@@ -1,6 +1,6 @@
 #pragma once
-// The data type of each game event. Sender and handlers must use the same type, or the dispatcher
-// reports a mismatch instead of calling the handler.
+// The data type of each game event, as listed in Events.h. Sender and handlers must use the same
+// type, or the dispatcher reports a mismatch instead of calling the handler.
 
 namespace engine {
 class Object;
@@ -10,7 +10,7 @@ class Transform;
 
 struct EventData {
     /// LEVEL_LOADED, LEVEL_FAILED, LEVEL_COMPLETED, SPAWN_COLLECTABLES, SPAWN_ENEMY,
-    /// CLOSE_COLLECTABLES, GAME_STARTED: no data; always sent as null.
+    /// CLOSE_COLLECTABLES, GAME_STARTED: the sending component (or null); read by nobody.
     using None = engine::Object*;
     /// CAN_FIGHT: false at the start of a day, true at the start of a night.
     using CanFight = bool;

@@ -5,6 +5,8 @@
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
+#include "game/daynight/PowerUpSpawner.h"
+#include "game/daynight/StateController.h"
 #include "game/shared/Events.h"
 #include "tests/game/support/CombatFixture.h"
 
@@ -113,6 +115,38 @@ TEST_F(CollectableSpawnerTest, CollectingAnOrdinaryPickUpRemovesItOnce) {
     Ref<SceneObject> ref(&c.sceneObject());
     frames(1);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(CollectableSpawnerTest, CollectingAPowerUpAsksItsSpotForAReplacement) {
+    write(dataDir() / "assets", "templates/PowerUp.prefab.json", R"({"root": {"name": "PowerUp", "layer": 9,
+      "components": [{"type": "Collectable", "fields": {"plusDamage": 2, "_powerUp": true}}]}})");
+    write(dataDir() / "assets", "templates/Spot.prefab.json", R"({"root": {"name": "Spot", "components": [
+      {"type": "PowerUpSpawner", "fields": {"respawnTimer": 1, "_powerUps": [{"prefab": "templates/PowerUp.prefab.json"}]}}]}})");
+    // Only the phase flag of the state controller is read here.
+    SceneObject& stateObject = makeObject("State");
+    stateObject.setActive(false);
+    StateController& state = stateObject.addComponent<StateController>();
+    state.isDay = true;
+    SceneObject& spot = spawn("templates/Spot.prefab.json", {0, 0, 0});
+    spot.getComponent<PowerUpSpawner>()->spawn(&state);
+    ASSERT_EQ(spot.transform().childCount(), 1u);
+    Collectable& first = *spot.transform().getChild(0)->sceneObject().getComponent<Collectable>();
+    EXPECT_TRUE(first.isPowerUp());
+    Ref<Collectable> firstRef(&first);
+    first.collect();
+    frames(1);
+    EXPECT_EQ(spot.transform().childCount(), 0u);
+    frames(50);
+    ASSERT_EQ(spot.transform().childCount(), 1u);
+    EXPECT_FALSE(firstRef);
+    EXPECT_NE(spot.transform().getChild(0)->sceneObject().getComponent<Collectable>(), nullptr);
+
+    // An ordinary pick-up under the same spot is simply removed: no replacement follows.
+    Collectable& plain = makeObject("Plain", &spot.transform()).addComponent<Collectable>();
+    spot.getComponent<PowerUpSpawner>()->deletePowerUp();
+    plain.collect();
+    frames(60);
+    EXPECT_EQ(spot.transform().childCount(), 0u);
 }
 
 }  // namespace

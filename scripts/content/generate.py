@@ -54,7 +54,7 @@ PENDING = {
     "Gun", "GunController", "Projectile", "Louncher", "VexloCore.GunSO",
     "Collectable", "CollectableSpawner", "PlayerController", "HealthBar", "HitBox",
     "EnemyController", "EnemySpawner", "EnemyChecker",
-    "UIGameMenuCanvas", "UITutorial", "FloatingJoystick",
+    "UIGameMenuCanvas", "UITutorial", "engine.FloatingJoystick",
     "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
 }
 SKIPPED = set()
@@ -179,7 +179,7 @@ def drop_dangling(document):
 
 WRITTEN = []
 # Folders that hold only generated documents; they are emptied first, so nothing stale stays.
-OWNED_FOLDERS = ["data/guns", "data/levels", "data/look", "templates/bots", "templates/guns", "templates/levels",
+OWNED_FOLDERS = ["data/bench", "data/guns", "data/levels", "data/look", "templates/bench", "templates/bots", "templates/guns", "templates/levels",
                  "templates/pickups", "templates/projectiles"]
 
 
@@ -390,6 +390,8 @@ def bots(level_tables):
 
 
 BOT_KINDS = {
+    "Bench": {"health": 1000000000, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5,
+              "lootRange": 6.0},
     "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
     "Regular": {"health": 80, "damage": -1, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
     "Veteran": {"health": 100, "damage": 1, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
@@ -398,6 +400,11 @@ BOT_KINDS = {
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
          "Moss", "Nova", "Onyx", "Pike", "Quill", "Rex", "Sable", "Tango", "Umber", "Vex", "Wren", "Xeno",
          "Yuki", "Zed", "Blitz", "Crow", "Dune", "Ember"]
+
+def names(count):
+    """The name pool: the list above, then numbered ones for crowds larger than it."""
+    return (NAMES + ["Bot%d" % i for i in range(len(NAMES) + 1, count + 1)])[:count]
+
 
 # ---- levels --------------------------------------------------------------------------------------
 
@@ -458,8 +465,9 @@ def state_canvas(level):
                ], rect={})
 
 
-def level_template(level):
+def level_template(level, name=None, template_folder="templates/levels", asset_folder="data/levels"):
     n = level["number"]
+    name = name or "Level%d" % n
     size = level["size"]
     half = size / 2
     children = []
@@ -509,7 +517,7 @@ def level_template(level):
         "_spawnRangeOnPoint": level["spread"],
         "_spawnPosYOffset": 0.0,
         # More names than points: every bot gets one.
-        "_names": NAMES[: len(bot_points) + 4],
+        "_names": names(len(bot_points) + 4),
     })], children=[obj("BotPoint%d" % (i + 1), oid="botPoint%d" % i, position=vec(x, 0, z))
                    for i, (x, z) in enumerate(bot_points)]))
 
@@ -548,10 +556,9 @@ def level_template(level):
     children.append(obj("PostProcessing", [comp("engine.PostProcessVolume", {"profile": {
         "hasColorAdjustments": True, "hasChannelMixer": True, "hasVignette": True}}, cid="volume")]))
 
-    template("templates/levels/Level%d.prefab.json" % n,
-             obj("Level%d" % n, [comp("Level", {"_wantedMinEnemy": level["wantedMin"]})], children))
-    data_asset("data/levels/Level%d.asset.json" % n, "LevelSO",
-               {"levelPrefab": prefab("templates/levels/Level%d.prefab.json" % n)})
+    template_path = "%s/%s.prefab.json" % (template_folder, name)
+    template(template_path, obj(name, [comp("Level", {"_wantedMinEnemy": level["wantedMin"]})], children))
+    data_asset("%s/%s.asset.json" % (asset_folder, name), "LevelSO", {"levelPrefab": prefab(template_path)})
 
 
 # ---- day and night looks -------------------------------------------------------------------------
@@ -627,7 +634,15 @@ def game_menu():
            children=[ui("Text", [comp("engine.Text", {"text": "Next", "fontSize": 64, "raycastTarget": False})],
                         ui_rect(0.5, 0.5, 500, 150))]),
         ui("Map", [image(color(0, 0, 0, 0.3))], ui_rect(0, 1, 240, 240, -120), oid="map", active=False),
-        ui("Joystick", [comp("FloatingJoystick", {})], (FULL, vec()), oid="joystick", active=False),
+        # The whole screen is the joystick's touch area; its base appears where the thumb lands.
+        # A base of 220 reference pixels gives the full range at 110 pixels from its centre.
+        ui("Joystick", [comp("engine.Image", {"color": color(0, 0, 0, 0)}),
+                        comp("engine.FloatingJoystick", {"background": ref("joystickBase"),
+                                                         "handle": ref("joystickHandle"), "handleRange": 1.0,
+                                                         "deadZone": 0.1})],
+           (FULL, vec()), oid="joystick", active=False, children=[
+               ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
+                   ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
         ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0}, cid="tutorialGroup"),
                         comp("engine.Image", {"color": color(0, 0, 0, 0.0)}),
                         comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
@@ -675,6 +690,20 @@ def start_scene():
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))
 
 
+# Fixtures for bench/bench_match: a long night with N bots that neither die nor get eliminated
+# (huge health, the wanted minimum at N), everyone inside the activity zone.
+BENCH_BOTS = [10, 50, 200]
+
+
+def bench_levels():
+    for bots_count in BENCH_BOTS:
+        size = 60 if bots_count <= 50 else 100
+        level = dict(LEVELS[0], number=0, size=size, bots=bots_count, wantedMin=bots_count, day=0.5,
+                     night=100000.0, botKind="Bench", playerHealth=1000000000, buildings=6, zone=size * 2.0,
+                     spread=1.0)
+        level_template(level, "Bench%d" % bots_count, "templates/bench", "data/bench")
+
+
 def main():
     global ASSETS
     if len(sys.argv) == 3 and sys.argv[1] == "--out":
@@ -686,10 +715,11 @@ def main():
         shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
     guns()
     pickups()
-    bots(LEVELS)
+    bots(LEVELS + [{"botKind": "Bench"}])
     looks()
     for level in LEVELS:
         level_template(level)
+    bench_levels()
     start_scene()
     declared = declared_types()
     for name in sorted(SKIPPED & declared):

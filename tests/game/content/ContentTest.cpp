@@ -13,6 +13,7 @@
 #include "apps/arena/GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -55,6 +56,31 @@ TEST_F(ContentTest, EveryTemplateInstantiatesAndRunsAFewFrames) {
         step();
     }
     for (const auto& line : log().lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+}
+
+TEST(PhysicsLayersTest, ProjectilesTouchWhatTheyShouldAndPassTheRest) {
+    engine::PhysicsSettings settings;
+    settings.loadFile((engine::AssetDatabase::root() / "settings/physics.json").string());
+    struct Case {
+        const char* a;
+        const char* b;
+        bool collide;
+    };
+    const Case cases[] = {
+        // Bullets leave the muzzle aimed at the target's feet: the ground must not stop them.
+        {"Bullet", "Default", false},     {"Bullet", "Collectable", false}, {"Bullet", "Bullet", false},
+        {"Bullet", "HitBox", true},       {"Bullet", "Enemy", true},        {"Bullet", "Player", true},
+        {"Bullet", "Building", true},     {"Bullet", "ActivityZone", false},
+        // A grenade lands: the ground ends its flight with a blast.
+        {"Grenade", "Default", true},     {"Grenade", "HitBox", true},      {"Grenade", "Collectable", false},
+        {"Grenade", "ActivityZone", false},
+        // The activity zone only counts bots.
+        {"ActivityZone", "Enemy", true},  {"ActivityZone", "Player", false}, {"ActivityZone", "Building", false},
+        {"Player", "Collectable", true},  {"Enemy", "Collectable", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings.layersCollide(settings.nameToLayer(c.a), settings.nameToLayer(c.b)), c.collide)
+            << c.a << " / " << c.b;
 }
 
 TEST(GeneratedContentTest, AssetsMatchWhatTheGeneratorWritesNow) {

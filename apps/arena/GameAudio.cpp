@@ -17,13 +17,13 @@ namespace {
 constexpr const char* kSavedRecordPath = "data/DataSO.asset.json";
 }  // namespace
 
-void startGameAudio(const std::string& audioOut) {
+void startGameAudio(const std::string& audioOut, bool useDevice) {
     engine::AudioSystem& audio = engine::AudioSystem::current();
-    if (audioOut.empty()) {
+    if (audioOut.empty() && useDevice) {
         (void)audio.useDefaultDevice();
     } else {
         auto output = std::make_unique<engine::VirtualAudioBackend>();
-        output->startCapture();
+        if (!audioOut.empty()) output->startCapture();
         audio.setBackend(std::move(output));
     }
     auto& feedback = engine::SceneObject::create("GameFeedback").addComponent<game::GameFeedback>();

@@ -9,7 +9,13 @@
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
+#include "game/daynight/NightController.h"
+#include "game/daynight/PowerUpSpawner.h"
+#include "game/daynight/StateController.h"
+#include "game/look/LookAssets.h"
+#include "game/look/WeatherController.h"
 #include "persistence/Database.h"
 #include "ui/menu/UIManager.h"
 

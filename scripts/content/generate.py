@@ -40,7 +40,7 @@ def declared_types():
             for name in files:
                 if name.endswith((".h", ".cpp")):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
-                        text = f.read()
+                        text = re.sub(r"//[^\n]*", "", f.read())  # examples in comments do not count
                     found.update(REFLECT.findall(text))
                     found.update(REGISTER.findall(text))
     return found
@@ -49,12 +49,10 @@ def declared_types():
 # Types the documents name that the game does not declare yet.
 PENDING = {
     "GameManager", "LevelManager", "LevelGenerator", "Level", "LevelSO",
-    "StateController", "NightController", "PowerUpSpawner", "WeatherController",
-    "ColorAdjustmentSO", "ChannelMixerSO", "VignetteSO",
     "Gun", "GunController", "Projectile", "Louncher", "VexloCore.GunSO",
     "Collectable", "CollectableSpawner", "PlayerController", "HealthBar", "HitBox",
     "EnemyController", "EnemySpawner", "EnemyChecker",
-    "UIGameMenuCanvas", "UITutorial", "engine.FloatingJoystick",
+    "UIGameMenuCanvas", "UITutorial",
     "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
 }
 SKIPPED = set()

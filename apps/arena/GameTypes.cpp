@@ -1,5 +1,10 @@
 #include "apps/arena/GameTypes.h"
 
+#include "app/devpanel/ControlPanelController.h"
+#include "app/scenes/SceneManager.h"
+#include "app/scenes/TransitionAgent.h"
+#include "app/startup/DeviceManager.h"
+#include "app/startup/FrameCounter.h"
 #include "core/Dispatcher.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
@@ -10,8 +15,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
+#include "game/startup/DevPanelButtons.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/HintPopupJob.h"
+#include "game/startup/ScreenAnnouncer.h"
+#include "localization/LocalizationData.h"
+#include "localization/TextLocalization.h"
 #include "persistence/Database.h"
+#include "scheduling/TimeBasedActionManager.h"
 #include "ui/menu/UIManager.h"
+#include "ui/popup/PopupManager.h"
 
 namespace arena {
 

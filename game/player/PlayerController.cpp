@@ -70,8 +70,7 @@ void PlayerController::update() {
 }
 
 void PlayerController::move() {
-    const bool joystickAlive = _joystickOwner && _joystick;
-    _direction = joystickAlive ? Vector3(_joystick->horizontal(), 0.0f, _joystick->vertical()) : Vector3(0.0f);
+    _direction = _joystick ? Vector3(_joystick->horizontal(), 0.0f, _joystick->vertical()) : Vector3(0.0f);
     const bool walking = glm::length(_direction) >= kDeadZone;
     // Below the dead zone the agent finishes the destination it has.
     if (walking && _playerAgent) (void)_playerAgent->setDestination(transform().position() + glm::normalize(_direction));
@@ -125,11 +124,6 @@ void PlayerController::stopGun() {
     if (_gunController) _gunController->canShoot = false;
 }
 
-void PlayerController::setJoystick(JoystickAxes* joystick) {
-    _joystickOwner = dynamic_cast<Component*>(joystick);
-    _joystick = _joystickOwner ? joystick : nullptr;
-}
-
 void PlayerController::onTriggerEnter(Collider& other) {
     if (auto* collectable = other.sceneObject().getComponent<Collectable>(); collectable && collectable->available())
         pickUp(*collectable);
@@ -172,7 +166,7 @@ void PlayerController::die() {
 
 void PlayerController::gameStarted(Object*, Event<EventData::None>&) {
     _gameStarted = true;
-    setJoystick(World::current().findObjectOfType<JoystickAxes>());
+    _joystick = World::current().findObjectOfType<FloatingJoystick>();
 }
 
 void PlayerController::onLevelComplete(Object*, Event<EventData::None>&) {

@@ -298,10 +298,11 @@ void PhysicsWorld::step() {
         const btTransform& pose = entry->object->getWorldTransform();
         const Quaternion rotation = fromBt(pose.getRotation());
         const Vector3 position = fromBt(pose.getOrigin()) - rotation * (entry->collider->center() * entry->scale);
-        entry->collider->transform().setPositionAndRotation(position, rotation);
+        Transform& t = entry->collider->transform();
+        t.setPositionAndRotation(position, rotation);
         // Read back what the transform holds, so that rounding does not look like a teleport.
-        entry->position = entry->collider->transform().position();
-        entry->rotation = entry->collider->transform().rotation();
+        entry->position = t.parent() ? t.position() : t.localPosition();
+        entry->rotation = t.parent() ? t.rotation() : t.localRotation();
     }
     gatherContacts();
 }
@@ -381,13 +382,17 @@ void PhysicsWorld::gatherContacts() {
     }
     _scratch.count = unique;
 
-    for (size_t i = 0; i < _scratch.count; ++i)
-        if (!_pairs.contains(current[i].key))
+    // Both lists are sorted: one walk each finds the pairs that began, then those that ended.
+    const std::vector<PairRecord>& before = _pairs.records;
+    for (size_t i = 0, j = 0; i < _scratch.count; ++i) {
+        while (j < _pairs.count && before[j].key < current[i].key) ++j;
+        if (j == _pairs.count || before[j].key != current[i].key)
             queue(current[i].state.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, current[i], false);
-    for (size_t i = 0; i < _pairs.count; ++i) {
-        const PairRecord& old = _pairs.records[i];
-        if (!_scratch.contains(old.key))
-            queue(old.state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, old, true);
+    }
+    for (size_t j = 0, i = 0; j < _pairs.count; ++j) {
+        while (i < _scratch.count && current[i].key < before[j].key) ++i;
+        if (i == _scratch.count || current[i].key != before[j].key)
+            queue(before[j].state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, before[j], true);
     }
     std::swap(_pairs, _scratch);
 }

@@ -54,6 +54,7 @@ int play(const arena::ArenaOptions& options) {
     if (options.frames) plan.frameLimit = options.frames;
     if (options.seconds) plan.frameLimit = *options.seconds * 60;
     plan.recordFile = options.recordFile;
+    plan.audioOut = options.audioOut;
     try {
         auto print = [](const autoplay::MatchResult& result) {
             std::printf("%s\n", result.toLine().c_str());
@@ -61,6 +62,7 @@ int play(const arena::ArenaOptions& options) {
         };
         const arena::PlayOutcome outcome = arena::runPlay(plan, print, [] { return g_interrupted != 0; });
         if (outcome.unfinished) print(*outcome.unfinished);
+        if (!outcome.soundWritten) return 1;
     } catch (const engine::InputRecordingError& e) {
         std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
         return 1;

@@ -40,7 +40,7 @@ def declared_types():
             for name in files:
                 if name.endswith((".h", ".cpp")):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
-                        text = f.read()
+                        text = re.sub(r"//[^\n]*", "", f.read())  # examples in comments do not count
                     found.update(REFLECT.findall(text))
                     found.update(REGISTER.findall(text))
     return found
@@ -48,14 +48,7 @@ def declared_types():
 
 # Types the documents name that the game does not declare yet.
 PENDING = {
-    "GameManager", "LevelManager", "LevelGenerator", "Level", "LevelSO",
-    "StateController", "NightController", "PowerUpSpawner", "WeatherController",
-    "ColorAdjustmentSO", "ChannelMixerSO", "VignetteSO",
-    "Gun", "GunController", "Projectile", "Louncher", "VexloCore.GunSO",
-    "Collectable", "CollectableSpawner", "PlayerController", "HealthBar", "HitBox",
-    "EnemyController", "EnemySpawner", "EnemyChecker",
-    "UIGameMenuCanvas", "UITutorial", "engine.FloatingJoystick",
-    "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
+    "UIGameMenuCanvas", "FOVController", "MakeCharacterVisible",
 }
 SKIPPED = set()
 
@@ -308,7 +301,6 @@ def character(name, tag, layer, body_rgba, controller, is_player):
     active_gun = gun_ids[[g["name"] for g in GUNS].index(STARTING_GUN)]
     fields = dict(controller)
     fields.update({
-        "_gunController": ref("gunController"),
         "_guns": [ref(i) for i in gun_ids],
         "_gunPrefabs": [prefab("templates/guns/%s.prefab.json" % g["name"]) for g in GUNS],
         "_activeGun": ref(active_gun),
@@ -317,7 +309,8 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         "_graveHead": ref("graveHead"),
     })
     if is_player:
-        fields.update({"_healthBar": ref("healthBar"), "_playerModel": ref("model")})
+        fields.update({"_healthBar": ref("healthBar"), "_gunController": ref("gunController"),
+                       "_playerModel": ref("model")})
         controller_type = "PlayerController"
     else:
         fields.update({"_hitbox": ref("hitbox"), "_enemyModel": ref("model"), "_emoji": ref("emoji"),
@@ -639,7 +632,8 @@ def game_menu():
         ui("Joystick", [comp("engine.Image", {"color": color(0, 0, 0, 0)}),
                         comp("engine.FloatingJoystick", {"background": ref("joystickBase"),
                                                          "handle": ref("joystickHandle"), "handleRange": 1.0,
-                                                         "deadZone": 0.1})],
+                                                         "deadZone": 0.1}),
+                        comp("JoystickGameStartReset")],
            (FULL, vec()), oid="joystick", active=False, children=[
                ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
                    ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
@@ -664,7 +658,8 @@ def start_scene():
         obj("DBMigrationManager", [comp("Vexlo.DBMigrationManager",
                                         {"_versionPrefab": prefab("templates/DBMigrations.prefab.json")},
                                         cid="migrationManager")]),
-        obj("GameManager", [comp("GameManager", {"_uiManager": ref("uiManager"), "_cameraManager": ref("cameraManager"),
+        # The menu manager refuses to start without a menu canvas: it joins with the game menu.
+        obj("GameManager", [comp("GameManager", {"_uiManager": ref("uiManager") if have("UIGameMenuCanvas") else None,
                                                  "_levelManager": ref("levelManager"),
                                                  "_levelGenerator": ref("levelGenerator")})]),
         obj("LevelManager", [comp("LevelManager", {
@@ -673,18 +668,24 @@ def start_scene():
         obj("LevelGenerator", [comp("LevelGenerator", cid="levelGenerator")]),
         obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [game_menu()], tag="UIParentTag"),
         obj("GraveParent", tag="GraveParent"),
+        # The camera manager's rigs; the follow rig (below) gives the main camera its pose from
+        # the player, high above and behind, looking down at the arena in portrait.
         obj("CameraParentTag", children=[
             obj("MainCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}), comp("MainCamera", {
                 "_type": 1, "_updateMethod": 2, "_positionOffset": vec(0, 14, -9), "_rotationOffset": vec(55, 0, 0),
                 "_followX": True, "_followY": True, "_followZ": True, "_useSmooth": True, "_smoothTime": 0.15,
-                "_rotationTime": 0.5}, cid="mainRig"), comp("FOVController")],
+                "_rotationTime": 0.5}), comp("FOVController")],
                 tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
             obj("TransitionCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}, enabled=False),
                                      comp("TransitionCamera", {"_type": 0, "_isTransitionCamera": True})],
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
         ], tag="CameraParentTag"),
-        obj("CameraManager", [comp("CameraManager", cid="cameraManager"),
-                              comp("MakeCharacterVisible", {"_vCAm": ref("mainRig")})]),
+        obj("CameraManager", [comp("CameraManager", {"_vCam": ref("followRig")}, cid="cameraManager"),
+                              comp("MakeCharacterVisible", {"_vCAm": ref("followRig")})], children=[
+            obj("FollowRig", [comp("engine.FollowCameraRig", {
+                "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
+                "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],
+                position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
         obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
     ]
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))

@@ -26,6 +26,7 @@
 #include "game/level/LevelSO.h"
 #include "game/look/WeatherController.h"
 #include "persistence/Database.h"
+#include "ui/game/UIGameMenuCanvas.h"
 #include "ui/joystick/JoystickGameStartReset.h"
 #include "ui/joystick/UITutorial.h"
 #include "ui/menu/UIManager.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "apps/arena/ArenaOptions.h"
+#include "apps/arena/GameAudio.h"
 #include "apps/arena/PlaySession.h"
 #include "apps/arena/Simulation.h"
 #include "apps/arena/StartScene.h"
@@ -53,6 +54,7 @@ int play(const arena::ArenaOptions& options) {
     if (options.frames) plan.frameLimit = options.frames;
     if (options.seconds) plan.frameLimit = *options.seconds * 60;
     plan.recordFile = options.recordFile;
+    plan.audioOut = options.audioOut;
     try {
         auto print = [](const autoplay::MatchResult& result) {
             std::printf("%s\n", result.toLine().c_str());
@@ -60,6 +62,7 @@ int play(const arena::ArenaOptions& options) {
         };
         const arena::PlayOutcome outcome = arena::runPlay(plan, print, [] { return g_interrupted != 0; });
         if (outcome.unfinished) print(*outcome.unfinished);
+        if (!outcome.soundWritten) return 1;
     } catch (const engine::InputRecordingError& e) {
         std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
         return 1;
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
             return 1;
         }
+        arena::startGameAudio(options.audioOut);
         const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
         if (options.headless && frames >= 0) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
             });
             engine.run(frames);
         }
+        if (!arena::finishGameAudio(options.audioOut)) status = 1;
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

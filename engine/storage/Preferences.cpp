@@ -63,12 +63,27 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
     }
 }
 
+bool PreferenceStore::isStorableKey(const std::string& key) {
+    // The file is JSON text: a key must be valid UTF-8 to be written at all.
+    try {
+        (void)nlohmann::json(key).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 int32_t PreferenceStore::getInt(const std::string& key, int32_t defaultValue) const {
     auto it = _values.find(key);
     return it == _values.end() ? defaultValue : it->second;
 }
 
 void PreferenceStore::setInt(const std::string& key, int32_t value) {
+    if (!isStorableKey(key)) {
+        // Kept out of the store: one such key would stop every later write of the file.
+        Log::error("[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored.");
+        return;
+    }
     _values[key] = value;
     _unreadable.erase(key);
     write();

@@ -14,6 +14,7 @@ namespace engine {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
     /// Reads the file when it exists. A file that is not a JSON object is logged and moved aside to
     /// "<file>.corrupt", and the store starts empty. A value that is not a whole number in the
@@ -21,7 +22,10 @@ public:
     explicit PreferenceStore(std::filesystem::path file);
 
     [[nodiscard]] int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+    /// A key that is not valid UTF-8 is refused (logged) and nothing changes.
     void setInt(const std::string& key, int32_t value);
+    /// True when the key can be written to the file (valid UTF-8).
+    [[nodiscard]] static bool isStorableKey(const std::string& key);
     [[nodiscard]] bool hasKey(const std::string& key) const { return _values.count(key) != 0; }
     void deleteKey(const std::string& key);
     void deleteAll();

@@ -158,4 +158,17 @@ TEST_F(StorageTest, OnlyWholeNumbersInRangeAreRead) {
     EXPECT_FALSE(fs::exists(file("prefs.json.corrupt")));
 }
 
+TEST_F(StorageTest, AKeyThatIsNotUtf8IsRefusedAndLaterWritesStillWork) {
+    engine::PreferenceStore store(dataDir() / "prefs.json");
+    store.setInt("kept", 4);
+    store.setInt(std::string("bad\xff\xfe"), 1);
+    EXPECT_FALSE(store.hasKey(std::string("bad\xff\xfe")));
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored."));
+    store.setInt("after", 2);
+    engine::PreferenceStore reopened(dataDir() / "prefs.json");
+    EXPECT_EQ(reopened.getInt("kept"), 4);
+    EXPECT_EQ(reopened.getInt("after"), 2);
+}
+
 }  // namespace

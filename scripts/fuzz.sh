@@ -28,8 +28,17 @@ printf '{"TimeBasedAction_Hint_Level":3,"TimeBasedAction_Hint_Frequency":1}' > "
 printf '{"level":42,"version":102000,"firstLaunchTime":0,"sound":true,"vibration":true}' |
   "$build/apps/vexlo-save/vexlo-save" write "$corpora/fuzz_save_file/seed-record.sdata" > /dev/null
 
+mkdir -p "$corpora/fuzz_localization_table" "$corpora/fuzz_input_recording"
+seed fuzz_localization_table "$root"/assets/**/*.csv
+printf 'LEVEL,Level {0}\nRETRY,Try again, now\r\n,no identifier\n' > "$corpora/fuzz_localization_table/seed-table.csv"
+# A real recording: two seconds of the game playing itself.
+"$build/apps/arena/arena" --headless --autoplay --frames 120 --seed 1 \
+  --data-dir "$build/fuzz-data" --record "$corpora/fuzz_input_recording/seed-autoplay.rec" > /dev/null 2>&1 ||
+  echo "note: no recorded seed for fuzz_input_recording (the arena run failed)"
+
 status=0
-for target in fuzz_save_file fuzz_preferences fuzz_scene fuzz_template fuzz_asset fuzz_physics_settings; do
+for target in fuzz_save_file fuzz_preferences fuzz_scene fuzz_template fuzz_asset fuzz_physics_settings \
+              fuzz_localization_table fuzz_input_recording; do
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/$target" "$corpora/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
        -artifact_prefix="$findings/$target-" -print_final_stats=1 2> "$findings/$target.log"; then

@@ -149,7 +149,8 @@ TEST_F(NightControllerTest, ARetryStartsFromTheLevelsFullField) {
 
     send(Events::LEVEL_LOADED);  // retry
     EXPECT_EQ(night->totalEnemy, 9);
-    for (SceneObject* b : bots)
+    // The eliminated bots are gone (their pointers in `bots` dangle): clear what is still there.
+    for (SceneObject* b : world().findObjectsWithTag("Enemy"))
         if (!b->isDestroyPending()) Object::destroy(b);
     step(1, kDt);
     bots.clear();

@@ -444,7 +444,8 @@ bool passes(const ColliderEntry* entry, uint32_t layerMask, QueryTriggerInteract
 }
 
 struct AabbCollector final : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+    explicit AabbCollector(std::vector<btCollisionObject*>& into) : found(into) { found.clear(); }
+    std::vector<btCollisionObject*>& found;
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -473,9 +474,16 @@ float segmentDistance(const btVector3& p, const btVector3& a, const btVector3& b
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> result;
-    if (radius < 0.0f) return result;
+    overlapSphere(center, radius, layerMask, triggers, result);
+    return result;
+}
+
+void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& result) {
+    result.clear();
+    if (radius < 0.0f) return;
     const btVector3 c = toBt(center);
-    AabbCollector candidates;
+    AabbCollector candidates(_overlapCandidates);
     _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
 
     std::unique_ptr<btSphereShape> probeShape;
@@ -524,7 +532,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
         if (touching) result.push_back(entry->collider);
     }
     std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
-    return result;
 }
 
 namespace {

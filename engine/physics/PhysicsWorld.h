@@ -13,6 +13,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+
+class btCollisionObject;
 #include "engine/physics/Rigidbody.h"
 
 class btCollisionObject;
@@ -64,6 +66,9 @@ public:
 
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
+    /// The same query into `result` (cleared first); with a reused vector it allocates nothing.
+    void overlapSphere(const Vector3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& result);
     std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       uint32_t layerMask, QueryTriggerInteraction triggers);
 
@@ -96,6 +101,8 @@ private:
     [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
 
     std::unique_ptr<Bullet> _bullet;
+    // Broadphase candidates of the running overlap query, kept so queries reuse the storage.
+    std::vector<btCollisionObject*> _overlapCandidates;
     PhysicsSettings _settings;
     std::vector<std::unique_ptr<ColliderEntry>> _entries;
     std::map<PairKey, PairState> _pairs;

@@ -70,8 +70,7 @@ void PlayerController::update() {
 }
 
 void PlayerController::move() {
-    const bool joystickAlive = _joystickOwner && _joystick;
-    _direction = joystickAlive ? Vector3(_joystick->horizontal(), 0.0f, _joystick->vertical()) : Vector3(0.0f);
+    _direction = _joystick ? Vector3(_joystick->horizontal(), 0.0f, _joystick->vertical()) : Vector3(0.0f);
     const bool walking = glm::length(_direction) >= kDeadZone;
     // Below the dead zone the agent finishes the destination it has.
     if (walking && _playerAgent) (void)_playerAgent->setDestination(transform().position() + glm::normalize(_direction));
@@ -95,7 +94,8 @@ void PlayerController::move() {
 }
 
 void PlayerController::searchEnemy() {
-    std::vector<Collider*> found = Physics::overlapSphere(transform().position(), _shootRange, Layers::ENEMY_LAYER);
+    std::vector<Collider*>& found = _found;
+    Physics::overlapSphere(transform().position(), _shootRange, found, Layers::ENEMY_LAYER);
     if (!found.empty()) {
         // A lock holds while any bot is in range, even when the locked one has walked out.
         if (_lockEnemy) return;
@@ -123,11 +123,6 @@ void PlayerController::setRun(bool run) {
 
 void PlayerController::stopGun() {
     if (_gunController) _gunController->canShoot = false;
-}
-
-void PlayerController::setJoystick(JoystickAxes* joystick) {
-    _joystickOwner = dynamic_cast<Component*>(joystick);
-    _joystick = _joystickOwner ? joystick : nullptr;
 }
 
 void PlayerController::onTriggerEnter(Collider& other) {
@@ -172,7 +167,7 @@ void PlayerController::die() {
 
 void PlayerController::gameStarted(Object*, Event<EventData::None>&) {
     _gameStarted = true;
-    setJoystick(World::current().findObjectOfType<JoystickAxes>());
+    _joystick = World::current().findObjectOfType<FloatingJoystick>();
 }
 
 void PlayerController::onLevelComplete(Object*, Event<EventData::None>&) {

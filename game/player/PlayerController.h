@@ -16,8 +16,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/player/HealthBar.h"
-#include "game/player/JoystickAxes.h"
 #include "game/shared/EventData.h"
 #include "game/shared/IDamageable.h"
 #include "game/weapons/GunController.h"
@@ -61,8 +61,8 @@ public:
     [[nodiscard]] engine::SceneObject* activeGun() const { return _activeGun.get(); }
     [[nodiscard]] GunController* gunController() const { return _gunController.get(); }
     [[nodiscard]] float shootRange() const { return _shootRange; }
-    /// Replaces the joystick found at GAME_STARTED (tools and tests); it must be a component.
-    void setJoystick(JoystickAxes* joystick);
+    /// The floating joystick found at GAME_STARTED, or null.
+    [[nodiscard]] engine::FloatingJoystick* joystick() const { return _joystick.get(); }
 
 private:
     void move();
@@ -73,9 +73,7 @@ private:
     void die();
 
     bool _gameStarted = false;
-    // The joystick is a component; its Ref says whether the pointer is still good.
-    const JoystickAxes* _joystick = nullptr;
-    engine::Ref<engine::Component> _joystickOwner;
+    engine::Ref<engine::FloatingJoystick> _joystick;
     float _playerSpeed = 5.0f;
     float _shootRange = 5.0f;
     engine::Ref<engine::NavAgent> _playerAgent;
@@ -100,6 +98,9 @@ private:
     bool _canFight = false;
     engine::Ref<engine::Transform> _currentEnemy;
     engine::Ref<engine::Transform> _lastEnemy;
+
+    // Reused by the searches so a frame allocates nothing once the vector has grown.
+    std::vector<engine::Collider*> _found;
 
     Vexlo::EventHandler<EventData::None> _onGameStarted;
     Vexlo::EventHandler<EventData::None> _onLevelComplete;

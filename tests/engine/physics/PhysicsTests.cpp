@@ -67,6 +67,23 @@ TEST_F(PhysicsTest, OverlapSphereFiltersByLayerAndOrdersByCreation) {
     EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 2.0f, 1u << 13).empty());
 }
 
+TEST_F(PhysicsTest, OverlapSphereIntoAReusedVectorReplacesItsContents) {
+    box("C", {2, 0, 0}, 11);
+    box("A", {-2, 0, 0}, 11);
+    box("B", {0, 0, 2}, 7);
+    std::vector<Collider*> found;
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 11);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"C", "A"}));
+    const Collider* const* storage = found.data();
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 7);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(found.data(), storage);  // the storage is kept, nothing new is allocated
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 13);
+    EXPECT_TRUE(found.empty());
+    Physics::overlapSphere({0, 0, 0}, -1.0f, found);
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(PhysicsTest, OverlapSphereBoundaryIsExactPerShape) {
     // Box face at x = 0.5, sphere surface at x = 10.5, capsule side at x = 20.5, mesh at y = 0.
     box("Box", {0, 0, 0});

@@ -149,9 +149,7 @@ TEST_F(NightControllerTest, ARetryStartsFromTheLevelsFullField) {
 
     send(Events::LEVEL_LOADED);  // retry
     EXPECT_EQ(night->totalEnemy, 9);
-    // The eliminated bots are gone (their pointers in `bots` dangle): clear what is still there.
-    for (SceneObject* b : world().findObjectsWithTag("Enemy"))
-        if (!b->isDestroyPending()) Object::destroy(b);
+    for (SceneObject* b : world().findObjectsWithTag("Enemy")) Object::destroy(b);
     step(1, kDt);
     bots.clear();
     addBots(9);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/player/HealthBar.h"
@@ -10,7 +15,6 @@
 #include "tests/game/support/CombatFixture.h"
 
 using namespace engine;
-using combat_testing::FakeJoystick;
 using combat_testing::send;
 
 namespace {
@@ -21,7 +25,9 @@ protected:
         CombatFixture::SetUp();
         recorder->listenTransform(Events::PLAYER_INITIALIZED);
         recorder->listen(Events::LEVEL_FAILED);
-        joystick = &makeObject("Joystick").addComponent<FakeJoystick>();
+        // The stick of a gamepad feeds the floating joystick exactly, so tests can set any deflection.
+        Input::setSource(input);
+        makeObject("Joystick").addComponent<FloatingJoystick>();
         player = spawn("templates/Player.prefab.json", {0, 0, 0}).getComponent<PlayerController>();
         frames(1);  // start: the mesh is built, the player announces itself
     }
@@ -43,7 +49,11 @@ protected:
     }
     SceneObject& child(const std::string& path) const { return player->transform().find(path)->sceneObject(); }
 
-    FakeJoystick* joystick = nullptr;
+    void stick(float x, float z) {
+        input->setAxis(GamepadAxis::LeftX, x);
+        input->setAxis(GamepadAxis::LeftY, z);
+    }
+    std::shared_ptr<ScriptedInputSource> input = std::make_shared<ScriptedInputSource>();
     PlayerController* player = nullptr;
 };
 
@@ -57,14 +67,15 @@ TEST_F(PlayerControllerTest, AnnouncesItselfAndStartsAtFullHealth) {
 
 TEST_F(PlayerControllerTest, WalksOneUnitAheadOnlyBeyondTheDeadZone) {
     auto* agent = player->sceneObject().getComponent<NavAgent>();
-    joystick->x = 0.6f;
+    stick(0.6f, 0);
     frames(5);  // before GAME_STARTED nothing moves
     EXPECT_FALSE(agent->hasPath());
-    joystick->x = 0.05f;
+    stick(0.05f, 0);
     startGame();
+    ASSERT_NE(player->joystick(), nullptr);
     frames(1);
     EXPECT_FALSE(agent->hasPath());
-    joystick->x = 0.1f;
+    stick(0.1f, 0);
     frames(1);
     ASSERT_TRUE(agent->hasPath());
     const Vector3 expected = player->transform().position() + Vector3(1, 0, 0);
@@ -72,8 +83,7 @@ TEST_F(PlayerControllerTest, WalksOneUnitAheadOnlyBeyondTheDeadZone) {
     EXPECT_NEAR(agent->destination().z, expected.z, 0.05f);
     // Back inside the dead zone the destination stays as it was.
     const Vector3 last = agent->destination();
-    joystick->x = 0.0f;
-    joystick->z = 0.05f;
+    stick(0, 0.05f);
     frames(1);
     EXPECT_EQ(agent->destination(), last);
 }

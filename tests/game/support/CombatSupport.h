@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the match's tests: templates written in code, a damage recorder, an event
-// recorder and a joystick whose axes a test sets.
+// Helpers shared by the match's tests: templates written in code, a damage recorder, and an event
+// recorder.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
-#include "game/player/JoystickAxes.h"
 #include "game/shared/EventData.h"
 #include "game/shared/IDamageable.h"
 
@@ -49,15 +48,6 @@ public:
 
 private:
     int _health = 100;
-};
-
-/// Axes set by the test.
-class FakeJoystick : public engine::Component, public JoystickAxes {
-public:
-    float x = 0.0f;
-    float z = 0.0f;
-    [[nodiscard]] float horizontal() const override { return x; }
-    [[nodiscard]] float vertical() const override { return z; }
 };
 
 /// Counts the sends of events and keeps the last data of each kind.

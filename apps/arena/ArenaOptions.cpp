@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/platform/SystemLocale.h"
+
 namespace arena {
 
 namespace {
@@ -70,7 +72,7 @@ std::string checkCombination(const ArenaOptions& o) {
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
-           "             [--audio-out FILE.wav]\n"
+           "             [--audio-out FILE.wav] [--lang CODE] [--device NAME]\n"
            "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
            "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
@@ -79,6 +81,8 @@ std::string arenaUsage() {
            "  --data-dir DIR    folder for save files and preferences\n"
            "  --log-file FILE   also append the log to FILE\n"
            "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
+           "  --lang CODE       show the texts in this language (de, de-DE) instead of the system's\n"
+           "  --device NAME     run as if on the device of this model name (weak-device rules)\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
@@ -135,6 +139,11 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.dataDir) && o.dataDir.empty()) result.error = "--data-dir needs a folder";
         } else if (name == "--log-file") {
             if (value(o.logFile) && o.logFile.empty()) result.error = "--log-file needs a file";
+        } else if (name == "--lang") {
+            if (value(o.lang) && !engine::SystemLocale::parse(o.lang))
+                result.error = "--lang needs a language code such as de or de-DE, not '" + o.lang + "'";
+        } else if (name == "--device") {
+            if (value(o.device) && o.device.empty()) result.error = "--device needs a device name";
         } else if (name == "--audio-out") {
             if (value(o.audioOut) && o.audioOut.empty()) result.error = "--audio-out needs a file";
         } else if (name == "--autoplay") {

@@ -18,6 +18,10 @@ struct ArenaOptions {
     /// Mix the run's sound into this WAV file instead of playing it aloud.
     std::string audioOut;
     bool help = false;
+    /// Language and country the game shows its texts in ("de-DE"), instead of the system's.
+    std::string lang;
+    /// Pretends to run on the device of this model and name (tries the weak-device rules).
+    std::string device;
 
     // Headless play.
     /// Plays by itself through a virtual thumb.

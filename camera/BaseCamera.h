@@ -37,9 +37,8 @@ public:
             engine::SceneObject::create(camera_detail::kTransitionTargetPrefix + sceneObject().name());
         glide.transform().setParent(&transform(), true);
         _transitionTarget = &glide.transform();
-        engine::SceneObject& owner = sceneObject();
-        _camera = owner.getComponent<engine::Camera>();
-        _audioListener = owner.getComponent<engine::AudioListener>();
+        _camera = sceneObject().template getComponent<engine::Camera>();
+        _audioListener = sceneObject().template getComponent<engine::AudioListener>();
         _cachedTransform = &transform();
         if (_target) {
             transform().setPosition(_target->position() + _target->rotation() * _positionOffset);

@@ -2,7 +2,6 @@
 // The Bullet world behind Physics, Collider and Rigidbody: one per engine, an engine service.
 // Internal to engine/physics; the rest of the code uses Physics.h.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +24,7 @@ namespace engine {
 /// What the world keeps of one collider while it is part of the world.
 struct ColliderEntry {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;              // the collider's, read by every step's sync
     std::unique_ptr<btCollisionShape> shape;     // null: nothing to collide with (empty mesh)
     std::unique_ptr<btCollisionObject> object;   // a btRigidBody when it carries a body
     Rigidbody* body = nullptr;                   // the rigid body this collider is the shape of
@@ -85,9 +85,28 @@ private:
     };
     using PairKey = std::pair<int, int>;
     struct PendingContact {
-        ContactKind kind;
+        ContactKind kind = ContactKind::TriggerEnter;
         PairKey key;
         PairState pair;
+    };
+    struct PairRecord {
+        PairKey key;
+        PairState state;
+        int manifold = 0;  // which of the step's manifolds it came from (first one wins)
+    };
+    /// Touching pairs sorted by key. Records from `count` on are spare: they keep their contact
+    /// buffers, so that a steady run of steps allocates nothing.
+    struct PairList {
+        std::vector<PairRecord> records;
+        size_t count = 0;
+        /// The spare record at `count`, its contacts cleared; counted by `++count`.
+        PairRecord& spare();
+        [[nodiscard]] bool contains(const PairKey& key) const;
+    };
+    /// Reused buffers of one delivery; one set per nesting level (callbacks may end contacts).
+    struct DeliveryBuffers {
+        std::vector<Ref<Component>> targets;
+        Collision collision;
     };
 
     struct Bullet;
@@ -96,6 +115,7 @@ private:
     void syncEntry(ColliderEntry& entry, bool force);
     void gatherContacts();
     void endContactsOf(Collider& collider);
+    void queue(ContactKind kind, const PairRecord& record, bool ended);
     void deliver(const PendingContact& contact);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);
     [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
@@ -105,8 +125,12 @@ private:
     std::vector<btCollisionObject*> _overlapCandidates;
     PhysicsSettings _settings;
     std::vector<std::unique_ptr<ColliderEntry>> _entries;
-    std::map<PairKey, PairState> _pairs;
-    std::vector<PendingContact> _pending;
+    PairList _pairs;    // touching after the last step
+    PairList _scratch;  // this step's, while it is being gathered
+    std::vector<PendingContact> _pending, _due;  // reused; only the first _pendingCount are queued
+    size_t _pendingCount = 0;
+    std::vector<std::unique_ptr<DeliveryBuffers>> _deliveryBuffers;
+    size_t _deliveryDepth = 0;
     int _stepSystem = 0;
     int _contactSystem = 0;
     bool _delivering = false;

@@ -4,97 +4,196 @@
 
 namespace Vexlo {
 
+static_assert(std::is_nothrow_move_constructible_v<detail::ListenerEntry>,
+              "growing the entry array must move entries, so that heap call lists keep their place");
+
 namespace detail {
 
 ListenerEntry* ListenerTable::find(const engine::Object* key) {
     for (auto& e : entries)
-        if (e.key.unsafeRaw() == key && e.key.wasSet() && e.key.liveness()->object == key) return &e;
+        if (e.key.unsafeRaw() == key && !e.removed() && e.key.wasSet() && e.key.liveness()->object == key) return &e;
     return nullptr;
 }
 
-ListenerEntry* ListenerTable::findSerial(uint64_t serial, size_t hint) {
-    if (hint < entries.size() && entries[hint].serial == serial) return &entries[hint];
-    auto it = std::lower_bound(entries.begin(), entries.end(), serial,
-                               [](const ListenerEntry& e, uint64_t s) { return e.serial < s; });
-    return it != entries.end() && it->serial == serial ? &*it : nullptr;
+ListenerEntry* ListenerTable::findReadded(size_t index) {
+    const void* identity = entries[index].key.identity();
+    for (size_t i = index + 1; i < entries.size(); ++i)
+        if (!entries[i].removed() && entries[i].key.identity() == identity) return &entries[i];
+    return nullptr;
 }
 
-void ListenerTable::erase(const engine::Object* key) {
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const ListenerEntry& e) { return e.key.unsafeRaw() == key && e.key.get() == key; });
-    if (it == entries.end()) return;
-    if (activeSends > 0) {
-        removedDuringSend.emplace_back(it->serial, key->toString());
-        retired.push_back(std::move(it->value));
-    }
-    entries.erase(it);
-}
-
-void ListenerTable::replaceValue(ListenerEntry& entry, std::shared_ptr<const HandlerValueBase> value) {
-    if (activeSends > 0) retired.push_back(std::move(entry.value));
-    entry.value = std::move(value);
-}
-
-void ListenerTable::endSend() {
-    if (--activeSends > 0) return;
-    removedDuringSend.clear();
-    retired.clear();
-}
-
-std::string ListenerTable::removedKeyText(uint64_t serial) const {
-    for (const auto& [removed, text] : removedDuringSend)
-        if (removed == serial) return text;
+std::string ListenerTable::removedKeyText(size_t index) const {
+    for (const auto& [at, text] : removedKeyTexts)
+        if (at == index) return text;
     return "null";
 }
 
+void ListenerTable::append(engine::Object* key, const std::type_info& type, std::string (*describe)(size_t),
+                           CallList calls) {
+    ListenerEntry& entry = entries.emplace_back();
+    entry.dataType = &type;
+    entry.calls = std::move(calls);
+    entry.key = key;
+    entry.describe = describe;
+    entry.refreshFastType();
+    ++liveCount;
+    ++changes;
+}
+
+void ListenerTable::replaceCalls(ListenerEntry& entry, CallList calls) {
+    // A send may be running the old heap list: it stays where it is until the sends end.
+    if (activeSends > 0 && entry.calls.onHeap()) {
+        retiredCalls.push_back(entry.calls.releaseHeap());
+        changedInSend = true;
+    }
+    entry.calls = std::move(calls);
+    entry.refreshFastType();
+}
+
+void ListenerTable::erase(ListenerEntry& entry) {
+    --liveCount;
+    ++changes;
+    if (activeSends > 0) {
+        // A tombstone: sends walking the array by index find it in place. Its text is taken now,
+        // while the key is surely alive.
+        entry.removedAt = changes;
+        entry.refreshFastType();
+        changedInSend = true;
+        const size_t index = static_cast<size_t>(&entry - entries.data());
+        removedKeyTexts.emplace_back(index, entry.key ? entry.key->toString() : std::string("null"));
+        return;
+    }
+    entries.erase(entries.begin() + (&entry - entries.data()));
+}
+
+void ListenerTable::compact() {
+    std::erase_if(entries, [](const ListenerEntry& e) { return e.removed(); });
+    changedInSend = false;
+    retiredCalls.clear();
+    removedKeyTexts.clear();
+}
+
+EventNames::Slot& EventNames::findOrInsert(std::string_view name, size_t hash) {
+    if (Slot* found = find(name, hash)) return *found;
+    // At most half full, so that probes stay short and always end.
+    if (2 * (_used + 1) > _slots.size()) grow();
+    const size_t mask = _slots.size() - 1;
+    size_t i = hash & mask;
+    while (_slots[i].used) i = (i + 1) & mask;
+    Slot& slot = _slots[i];
+    slot.used = true;
+    slot.hash = hash;
+    slot.name = name;
+    ++_used;
+    return slot;
+}
+
+void EventNames::grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots = std::vector<Slot>(old.empty() ? 16 : 2 * old.size());
+    const size_t mask = _slots.size() - 1;
+    for (Slot& slot : old) {
+        if (!slot.used) continue;
+        size_t i = slot.hash & mask;
+        while (_slots[i].used) i = (i + 1) & mask;
+        _slots[i] = std::move(slot);
+    }
+}
+
 }  // namespace detail
+
+Dispatcher::~Dispatcher() {
+    if (!_innermostSend) return;
+    // Destroyed by a handler: the running sends still hold its tables. Every frame learns that the
+    // dispatcher is gone; the outermost one frees the tables when it ends.
+    static const engine::ObjectLiveness dead;
+    auto orphans = std::make_unique<Orphans>();
+    orphans->names = std::move(_names);
+    orphans->detached = std::move(_detached);
+    SendFrame* outermost = _innermostSend;
+    for (SendFrame* f = _innermostSend; f; f = f->_outer) {
+        f->_dispatcher = nullptr;
+        f->_liveness = &dead;
+        outermost = f;
+    }
+    outermost->_orphans = orphans.release();
+}
+
+void Dispatcher::SendFrame::releaseOrphans() {
+    delete _orphans;
+    _orphans = nullptr;
+}
 
 engine::Object& Dispatcher::globalListener() {
     static engine::Object global("_GlobalListener");
     return global;
 }
 
-Dispatcher::Table Dispatcher::findTable(std::string_view eventName) const {
-    auto it = _listeners.find(eventName);
-    return it == _listeners.end() ? nullptr : it->second;
+void Dispatcher::sendEnded(Table& table) {
+    if (!table.retired) {
+        table.compact();
+        return;
+    }
+    std::erase_if(_detached, [&](const std::unique_ptr<Table>& t) { return t.get() == &table; });
 }
 
-Dispatcher::SnapshotLease::SnapshotLease(Dispatcher& dispatcher, detail::ListenerTable& table)
-    : _dispatcher(&dispatcher), _table(table) {
-    auto& pool = dispatcher._snapshots;
-    if (dispatcher._sendDepth == pool.size()) pool.push_back(std::make_unique<std::vector<uint64_t>>());
-    _serials = pool[dispatcher._sendDepth++].get();
-    _serials->clear();
-    _table.beginSend();
+Dispatcher::Table& Dispatcher::tableToAddTo(const std::string& eventName) {
+    Slot& slot = _names.findOrInsert(eventName, detail::EventNames::hashOf(eventName));
+    if (!slot.table) slot.table = std::make_unique<Table>();
+    slot.listed = true;
+    return *slot.table;
 }
 
-Dispatcher::SnapshotLease::~SnapshotLease() {
-    _table.endSend();
-    if (_dispatcher) --_dispatcher->_sendDepth;
+void Dispatcher::unlist(Slot& slot) {
+    slot.listed = false;
+    if (slot.table->activeSends == 0) return;  // kept, empty, for the name's next listener
+    slot.table->retired = true;
+    _detached.push_back(std::move(slot.table));
 }
 
 void Dispatcher::nullcheckOperation(const std::string& eventName) {
-    auto it = _listeners.find(eventName);
-    if (it == _listeners.end()) return;
-    // A send in progress keeps the table it started with; the purge stores a new one.
-    auto copy = std::make_shared<detail::ListenerTable>(*it->second);
-    std::erase_if(copy->entries, [](const detail::ListenerEntry& e) {
-        return dynamic_cast<engine::SceneObject*>(e.key.get()) == nullptr;
-    });
-    if (copy->entries.empty()) _listeners.erase(it);
-    else it->second = std::move(copy);
+    Slot* slot = _names.find(eventName, detail::EventNames::hashOf(eventName));
+    if (!slot || !slot->listed) return;
+    Table& old = *slot->table;
+    const auto keep = [](const detail::ListenerEntry& e) {
+        return !e.removed() && dynamic_cast<engine::SceneObject*>(e.key.get()) != nullptr;
+    };
+    if (old.activeSends == 0) {
+        std::erase_if(old.entries, [&](const detail::ListenerEntry& e) { return !keep(e); });
+        old.liveCount = old.entries.size();
+        ++old.changes;
+        if (old.liveCount == 0) unlist(*slot);
+        return;
+    }
+    // A send in progress keeps the table it started with; the purged copy takes its name, fresh
+    // (with no send counted on it, so it drops what it retires as usual).
+    auto purged = std::make_unique<Table>();
+    for (const auto& e : old.entries)
+        if (keep(e)) purged->entries.push_back(e);
+    purged->liveCount = purged->entries.size();
+    old.retired = true;
+    _detached.push_back(std::move(slot->table));
+    slot->table = std::move(purged);
+    if (slot->table->liveCount == 0) slot->listed = false;
 }
 
 size_t Dispatcher::listenerCount(const std::string& eventName) const {
-    const Table table = findTable(eventName);
-    return table ? table->entries.size() : 0;
+    const Table* table = listedTable(eventName, detail::EventNames::hashOf(eventName));
+    return table ? table->liveCount : 0;
 }
 
-bool Dispatcher::hasEventName(const std::string& eventName) const { return _listeners.contains(eventName); }
+bool Dispatcher::hasEventName(const std::string& eventName) const {
+    return listedTable(eventName, detail::EventNames::hashOf(eventName)) != nullptr;
+}
 
-void Dispatcher::logMismatch(const char* where, const detail::HandlerValueBase& value) {
+void Dispatcher::logMismatch(const char* where, const detail::ListenerEntry& entry) {
     engine::Log::info(std::string(where) + " Delegate signatures is not matched with method signature! " +
-                      value.toString());
+                      entry.valueText());
+}
+
+void Dispatcher::logRemovedDuringSend(const Table& table, size_t index) {
+    engine::Log::warning("[Dispatcher::dispatch] Dictionary does not contain " + table.removedKeyText(index) +
+                         ". That means Dictionary is modified in runtime!");
 }
 
 }  // namespace Vexlo

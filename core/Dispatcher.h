@@ -2,17 +2,23 @@
 // The string-keyed event hub: handlers are registered per event name and per listener object
 // (a scene object, or the global key), and sends reach them globally, locally or up a hierarchy.
 //
-// Sends are re-entrant. A global send walks a snapshot of the listener keys and keeps using the
-// listener table it found at the start: a listener added during the send is not called by it, a
-// listener removed before its turn is reported and skipped, and a handler list being invoked
-// runs to its end whatever its handlers change. Sending allocates nothing once the tables exist.
+// Sends are re-entrant. A global send covers the listener keys its table had when it started and
+// keeps using that table: a listener added during the send is not called by it, a listener
+// removed before its turn is reported and skipped (unless it was added again by then: then it is
+// called), and a handler list being invoked runs to its end whatever its handlers change.
+//
+// Layout (see docs/ARCHITECTURE.md): each event name owns a flat array of entries holding the
+// bound calls inline. While sends walk a table, a removed entry stays in place as a tombstone
+// and new entries are appended, so a send walks the array by index and needs no snapshot.
+// Sending and re-registering under a known name allocate nothing.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/Event.h"
@@ -26,56 +32,111 @@ namespace Vexlo {
 
 namespace detail {
 
-/// One stored handler value with its data type, so that a table can hold several types.
-struct HandlerValueBase {
-    explicit HandlerValueBase(const std::type_info& type) : dataType(type) {}
-    virtual ~HandlerValueBase() = default;
-    [[nodiscard]] virtual std::string toString() const = 0;
-    const std::type_info& dataType;
-};
-
-template <class TEventData>
-struct HandlerValue final : HandlerValueBase {
-    explicit HandlerValue(EventHandler<TEventData> h) : HandlerValueBase(typeid(TEventData)), handler(std::move(h)) {}
-    [[nodiscard]] std::string toString() const override { return handler.toString(); }
-    EventHandler<TEventData> handler;
-};
-
 struct ListenerEntry {
-    uint64_t serial;  // never reused: a snapshot names entries by it
+    // Read by every send: the data type while the entry is in the table and holds one method
+    // call, else null (then the send takes the general path).
+    const std::type_info* fastType = nullptr;
+    CallList calls;
+    // Read by registration, by the general path and by messages.
+    uint64_t removedAt = 0;  // 0 while in the table; else the table's change count at removal
+    const std::type_info* dataType = nullptr;
     engine::Ref<engine::Object> key;
-    std::shared_ptr<const HandlerValueBase> value;
+    std::string (*describe)(size_t calls) = nullptr;  // the handler value's text
+
+    [[nodiscard]] bool removed() const { return removedAt != 0; }
+    [[nodiscard]] bool holds(const std::type_info& type) const { return dataType == &type || *dataType == type; }
+    [[nodiscard]] std::string valueText() const { return describe(calls.size()); }
+    void refreshFastType() {
+        fastType = !removed() && calls.size() == 1 && calls.begin()->target ? dataType : nullptr;
+    }
 };
 
-/// Listener key -> handler value, in insertion order (entries stay sorted by serial).
+/// The listener entries of one event name, in insertion order.
 struct ListenerTable {
-    std::vector<ListenerEntry> entries;
-    // While sends walk this table, replaced handler values are kept alive (a send invokes them
-    // by plain pointer) and the texts of removed keys are kept for their warning.
+    std::vector<ListenerEntry> entries;  // tombstones only while sends run
+    size_t liveCount = 0;
+    uint64_t changes = 0;  // structural changes so far; a send compares removal stamps with it
     int activeSends = 0;
-    std::vector<std::shared_ptr<const HandlerValueBase>> retired;
-    std::vector<std::pair<uint64_t, std::string>> removedDuringSend;
+    bool retired = false;       // no longer under its name; freed when its last send ends
+    bool changedInSend = false;  // holds tombstones or kept lists to drop when the sends end
+    // Kept while sends run: heap call lists replaced under them, and the texts of removed keys.
+    std::vector<std::vector<BoundCall>> retiredCalls;
+    std::vector<std::pair<size_t, std::string>> removedKeyTexts;  // entry index, key text
 
-    [[nodiscard]] std::string removedKeyText(uint64_t serial) const;
-    void replaceValue(ListenerEntry& entry, std::shared_ptr<const HandlerValueBase> value);
-    /// The entry at `hint` when its serial matches (the common case), else a binary search.
-    ListenerEntry* findSerial(uint64_t serial, size_t hint);
-    void beginSend() { ++activeSends; }
-    void endSend();
-
+    /// The entry of a live key (tombstones excluded).
     ListenerEntry* find(const engine::Object* key);
-    void erase(const engine::Object* key);
+    /// The entry holding the same key as the tombstone at `index` again, if any.
+    ListenerEntry* findReadded(size_t index);
+    [[nodiscard]] std::string removedKeyText(size_t index) const;
+    void append(engine::Object* key, const std::type_info& type, std::string (*describe)(size_t), CallList calls);
+    void replaceCalls(ListenerEntry& entry, CallList calls);
+    void erase(ListenerEntry& entry);
+    /// Drops tombstones and kept lists; only when no send runs.
+    void compact();
 };
 
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+/// Every event name used so far, each with its table (open addressing, power-of-two size).
+/// A name that loses its last listener keeps its slot, unlisted, with its emptied table, so
+/// that listening to it again allocates nothing.
+class EventNames {
+public:
+    struct Slot {
+        size_t hash = 0;
+        std::string name;
+        std::unique_ptr<ListenerTable> table;
+        bool used = false;
+        bool listed = false;
+    };
+
+    static size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    /// The slot of `name`, listed or not, else null.
+    Slot* find(std::string_view name, size_t hash) {
+        if (_slots.empty()) return nullptr;
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = _slots[i];
+            if (!slot.used) return nullptr;
+            if (slot.hash == hash && sameText(slot.name, name)) return &slot;
+        }
+    }
+    [[nodiscard]] const Slot* find(std::string_view name, size_t hash) const {
+        return const_cast<EventNames*>(this)->find(name, hash);
+    }
+    Slot& findOrInsert(std::string_view name, size_t hash);
+
+private:
+    // Names are short: comparing them in words beats a library call.
+    static bool sameText(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        const char* p = a.data();
+        const char* q = b.data();
+        size_t n = a.size();
+        for (; n >= 8; n -= 8, p += 8, q += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y) return false;
+        }
+        for (; n > 0; --n)
+            if (*p++ != *q++) return false;
+        return true;
+    }
+    void grow();
+
+    std::vector<Slot> _slots;
+    size_t _used = 0;
 };
 
 }  // namespace detail
 
 class Dispatcher : public SingletonDontDestroy<Dispatcher> {
 public:
+    Dispatcher() = default;
+    ~Dispatcher() override;
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
     /// The listener key of handlers registered without a listener. Not a scene object.
     static engine::Object& globalListener();
 
@@ -111,49 +172,86 @@ public:
     [[nodiscard]] bool hasEventName(const std::string& eventName) const;
 
 private:
-    using Table = std::shared_ptr<detail::ListenerTable>;
+    using Table = detail::ListenerTable;
+    using Slot = detail::EventNames::Slot;
+    /// What a dispatcher destroyed during a send leaves to its outermost send.
+    struct Orphans {
+        detail::EventNames names;
+        std::vector<std::unique_ptr<Table>> detached;
+    };
 
-    Table findTable(std::string_view eventName) const;
+    /// One running send, on the stack, linked from the dispatcher. It keeps its table alive:
+    /// a table replaced or emptied during the send, or a dispatcher destroyed by a handler,
+    /// is freed only when the last send on it ends.
+    class SendFrame {
+    public:
+        SendFrame(Dispatcher& dispatcher, Table& table)
+            : _dispatcher(&dispatcher), _liveness(dispatcher.liveness().get()), _table(table),
+              _outer(dispatcher._innermostSend) {
+            dispatcher._innermostSend = this;
+            ++_table.activeSends;
+        }
+        ~SendFrame() {
+            --_table.activeSends;
+            if (!_dispatcher) {
+                releaseOrphans();
+                return;
+            }
+            _dispatcher->_innermostSend = _outer;
+            if (_table.activeSends == 0 && (_table.retired || _table.changedInSend)) _dispatcher->sendEnded(_table);
+        }
+        SendFrame(const SendFrame&) = delete;
+        SendFrame& operator=(const SendFrame&) = delete;
+        /// False once the dispatcher is destroyed (its memory may outlive that a little).
+        [[nodiscard]] bool dispatcherAlive() const { return _liveness->object != nullptr; }
+
+    private:
+        friend class Dispatcher;
+        Dispatcher* _dispatcher;
+        const engine::ObjectLiveness* _liveness;  // the dispatcher's, or a dead one once it is gone
+        Table& _table;
+        SendFrame* _outer;
+        Orphans* _orphans = nullptr;  // owned; set on the outermost frame when the dispatcher died
+        void releaseOrphans();
+    };
+
+    /// The table listed under the name, else null.
+    Table* listedTable(std::string_view eventName, size_t hash) const {
+        const Slot* slot = _names.find(eventName, hash);
+        return slot && slot->listed ? slot->table.get() : nullptr;
+    }
     template <class TEventData>
-    void propagateRecursively(engine::Object* sender, const Table& table, engine::SceneObject* listener,
+    Table* listedTable(const Event<TEventData>& eventData) const {
+        return listedTable(eventData.eventName(), eventData.eventNameHash());
+    }
+    /// The name's listed table, made or listed again when needed.
+    Table& tableToAddTo(const std::string& eventName);
+    /// Takes the name's table off the list; a table that sends still walk lives on until they end.
+    void unlist(Slot& slot);
+    void sendEnded(Table& table);
+
+    template <class TEventData>
+    void propagateRecursively(engine::Object* sender, Table& table, engine::SceneObject* listener,
                               Event<TEventData>& eventData);
+    /// Runs an entry's calls when its data type matches; false (nothing run) otherwise.
     template <class TEventData>
-    static bool invokeIfMatching(const detail::HandlerValueBase& value, const engine::Ref<engine::Object>& sender,
+    static bool invokeIfMatching(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
                                  Event<TEventData>& eventData);
-    /// Marks a send in progress on a table for its scope.
-    class SendScope {
-    public:
-        explicit SendScope(detail::ListenerTable& table) : _table(table) { _table.beginSend(); }
-        ~SendScope() { _table.endSend(); }
-        SendScope(const SendScope&) = delete;
-        SendScope& operator=(const SendScope&) = delete;
+    template <class TEventData>
+    static void invokeEntry(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
+                            Event<TEventData>& eventData);
+    /// A tombstone, a handler list, a free function or another data type: the rare cases of a
+    /// global send.
+    template <class TEventData>
+    [[gnu::noinline]] static void sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
+                                                      const engine::Ref<engine::Object>& sender,
+                                                      Event<TEventData>& eventData);
+    static void logMismatch(const char* where, const detail::ListenerEntry& entry);
+    static void logRemovedDuringSend(const Table& table, size_t index);
 
-    private:
-        detail::ListenerTable& _table;
-    };
-    /// A snapshot buffer for one global send, returned when the lease ends (also on exceptions).
-    class SnapshotLease {
-    public:
-        SnapshotLease(Dispatcher& dispatcher, detail::ListenerTable& table);
-        ~SnapshotLease();
-        SnapshotLease(const SnapshotLease&) = delete;
-        SnapshotLease& operator=(const SnapshotLease&) = delete;
-        std::vector<uint64_t>& serials() { return *_serials; }
-        [[nodiscard]] bool dispatcherAlive() const { return static_cast<bool>(_dispatcher); }
-
-    private:
-        engine::Ref<Dispatcher> _dispatcher;
-        detail::ListenerTable& _table;
-        std::vector<uint64_t>* _serials;
-    };
-
-    static void logMismatch(const char* where, const detail::HandlerValueBase& value);
-
-    std::unordered_map<std::string, Table, detail::StringHash, std::equal_to<>> _listeners;
-    uint64_t _nextSerial = 1;
-    // One snapshot buffer per nesting level of global sends, reused from send to send.
-    std::vector<std::unique_ptr<std::vector<uint64_t>>> _snapshots;
-    size_t _sendDepth = 0;
+    detail::EventNames _names;
+    std::vector<std::unique_ptr<Table>> _detached;  // tables that sends still walk
+    SendFrame* _innermostSend = nullptr;
 };
 
 // ---- templates -------------------------------------------------------------------------------
@@ -161,100 +259,121 @@ private:
 template <class TEventData>
 void Dispatcher::add(const std::string& eventName, engine::Object* listener, const EventHandler<TEventData>& handler) {
     if (!listener) return;
-    auto it = _listeners.find(eventName);
-    if (it == _listeners.end()) {
-        auto table = std::make_shared<detail::ListenerTable>();
-        table->entries.push_back({_nextSerial++, listener, std::make_shared<detail::HandlerValue<TEventData>>(handler)});
-        _listeners.emplace(eventName, std::move(table));
-        return;
-    }
-    detail::ListenerTable& table = *it->second;
+    Table& table = tableToAddTo(eventName);
     detail::ListenerEntry* entry = table.find(listener);
     if (!entry) {
-        table.entries.push_back({_nextSerial++, listener, std::make_shared<detail::HandlerValue<TEventData>>(handler)});
+        table.append(listener, typeid(TEventData), &EventHandler<TEventData>::describe, handler.calls());
         return;
     }
-    if (entry->value->dataType != typeid(TEventData)) {
-        logMismatch("[Dispatcher::add<TEventData>]", *entry->value);
+    if (!entry->holds(typeid(TEventData))) {
+        logMismatch("[Dispatcher::add<TEventData>]", *entry);
         return;
     }
-    const auto& stored = static_cast<const detail::HandlerValue<TEventData>&>(*entry->value);
-    table.replaceValue(*entry, std::make_shared<detail::HandlerValue<TEventData>>(stored.handler.combine(handler)));
+    table.replaceCalls(*entry, entry->calls.combine(handler.calls()));
 }
 
 template <class TEventData>
 void Dispatcher::remove(const std::string& eventName, engine::Object* listener,
                         const EventHandler<TEventData>& handler) {
-    auto it = _listeners.find(eventName);
-    if (it == _listeners.end()) return;
-    detail::ListenerTable& table = *it->second;
+    Slot* slot = _names.find(eventName, detail::EventNames::hashOf(eventName));
+    if (!slot || !slot->listed) return;
+    Table& table = *slot->table;
     if (detail::ListenerEntry* entry = table.find(listener)) {
-        if (entry->value->dataType == typeid(TEventData)) {
-            const auto& stored = static_cast<const detail::HandlerValue<TEventData>&>(*entry->value);
-            EventHandler<TEventData> rest = stored.handler.remove(handler);
-            if (rest.empty()) table.erase(listener);
-            else table.replaceValue(*entry, std::make_shared<detail::HandlerValue<TEventData>>(std::move(rest)));
+        if (entry->holds(typeid(TEventData))) {
+            detail::CallList rest = entry->calls.remove(handler.calls());
+            if (rest.empty()) table.erase(*entry);
+            else table.replaceCalls(*entry, std::move(rest));
         } else {
-            logMismatch("[Dispatcher::remove<TEventData>]", *entry->value);
+            logMismatch("[Dispatcher::remove<TEventData>]", *entry);
         }
     }
-    if (table.entries.empty()) _listeners.erase(it);
+    if (table.liveCount == 0) unlist(*slot);
 }
 
 template <class TEventData>
-bool Dispatcher::invokeIfMatching(const detail::HandlerValueBase& value, const engine::Ref<engine::Object>& sender,
-                                  Event<TEventData>& eventData) {
-    if (value.dataType != typeid(TEventData)) return false;
+void Dispatcher::invokeEntry(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
+                             Event<TEventData>& eventData) {
     // A sender destroyed at once by an earlier handler is passed as null.
-    static_cast<const detail::HandlerValue<TEventData>&>(value).handler.invoke(sender.get(), eventData);
+    if (!entry.calls.onHeap()) {
+        if (entry.calls.empty()) return;
+        // Copied out first: the call may grow the entry array under this entry.
+        EventHandler<TEventData>::invokeCall(entry.calls.begin()->view(), sender.get(), eventData);
+        return;
+    }
+    // A heap list is never freed while a send runs (replaced lists are kept), nor moved.
+    const detail::BoundCall* end = entry.calls.end();
+    for (const detail::BoundCall* call = entry.calls.begin(); call != end; ++call)
+        EventHandler<TEventData>::invokeCall(call->view(), sender.get(), eventData);
+}
+
+template <class TEventData>
+bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
+                                  Event<TEventData>& eventData) {
+    if (!entry.holds(typeid(TEventData))) return false;
+    invokeEntry(entry, sender, eventData);
     return true;
 }
 
 template <class TEventData>
 void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation) {
-    const Table table = findTable(eventData.eventName());
-    if (!table) return;
+    Table* found = listedTable(eventData);
+    if (!found) return;
+    Table& table = *found;
     const engine::Ref<engine::Object> senderRef(sender);
+    SendFrame frame(*this, table);
 
     if (localPropagation) {
-        detail::ListenerEntry* entry = table->find(sender);
-        if (!entry) return;
-        SendScope scope(*table);
-        const detail::HandlerValueBase& value = *entry->value;
-        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", value);
+        const detail::ListenerEntry* entry = table.find(sender);
+        if (entry && !invokeIfMatching(*entry, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", *entry);
         return;
     }
 
-    SnapshotLease lease(*this, *table);
-    std::vector<uint64_t>& snapshot = lease.serials();
-    for (const auto& e : table->entries) snapshot.push_back(e.serial);
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-        detail::ListenerEntry* entry = table->findSerial(snapshot[i], i);
-        if (!entry) {
-            engine::Log::warning("[Dispatcher::dispatch] Dictionary does not contain " +
-                                 table->removedKeyText(snapshot[i]) +
-                                 ". That means Dictionary is modified in runtime!");
-            continue;
+    // The keys of this send are the entries present now. Entries appended later lie beyond
+    // `count`; entries removed later stay as tombstones stamped after `start`.
+    const size_t count = table.entries.size();
+    const uint64_t start = table.changes;
+    const std::type_info& type = typeid(TEventData);
+    for (size_t i = 0; i < count; ++i) {
+        // Indexed anew each time: a handler may have grown the array.
+        const detail::ListenerEntry& entry = table.entries[i];
+        if (entry.fastType == &type) [[likely]] {
+            // The common entry: one method call of this data type, copied out before it runs.
+            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), senderRef.get(), eventData);
+        } else {
+            sendToUncommonEntry(table, i, start, senderRef, eventData);
         }
-        const detail::HandlerValueBase& value = *entry->value;
-        if (!invokeIfMatching(value, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", value);
-        // A handler may have destroyed the dispatcher itself; the snapshot went with it.
-        if (!lease.dispatcherAlive()) return;
+        // A handler may have destroyed the dispatcher itself; this send ends with it.
+        if (!frame.dispatcherAlive()) return;
     }
+}
+
+template <class TEventData>
+void Dispatcher::sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
+                                     const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
+    const detail::ListenerEntry* entry = &table.entries[index];
+    if (entry->removed()) {
+        if (entry->removedAt <= sendStart) return;  // removed before this send began
+        entry = table.findReadded(index);
+        if (!entry) {
+            logRemovedDuringSend(table, index);
+            return;
+        }
+    }
+    if (!invokeIfMatching(*entry, sender, eventData)) logMismatch("[Dispatcher::dispatch]", *entry);
 }
 
 template <class TEventData>
 void Dispatcher::propagate(engine::Object* sender, Event<TEventData>& eventData) {
     auto* senderObject = dynamic_cast<engine::SceneObject*>(sender);
     if (!senderObject) return;
-    const Table table = findTable(eventData.eventName());
-    if (!table) return;
-    const engine::Ref<engine::SceneObject> senderRef(senderObject);
-    SendScope scope(*table);
-    if (detail::ListenerEntry* entry = table->find(sender)) {
-        const detail::HandlerValueBase& value = *entry->value;
-        if (!invokeIfMatching(value, senderRef, eventData)) {
-            logMismatch("[Dispatcher::propagate]", value);
+    Table* found = listedTable(eventData);
+    if (!found) return;
+    Table& table = *found;
+    const engine::Ref<engine::Object> senderRef(sender);
+    SendFrame frame(*this, table);
+    if (const detail::ListenerEntry* entry = table.find(sender)) {
+        if (!invokeIfMatching(*entry, senderRef, eventData)) {
+            logMismatch("[Dispatcher::propagate]", *entry);
             return;
         }
         if (!senderRef || !senderObject->parentObject() || eventData.stopPropagate()) return;
@@ -264,14 +383,14 @@ void Dispatcher::propagate(engine::Object* sender, Event<TEventData>& eventData)
 }
 
 template <class TEventData>
-void Dispatcher::propagateRecursively(engine::Object* sender, const Table& table, engine::SceneObject* listener,
+void Dispatcher::propagateRecursively(engine::Object* sender, Table& table, engine::SceneObject* listener,
                                       Event<TEventData>& eventData) {
     // Walk up the ancestors; each one's entry runs at most once, nearest first.
     const engine::Ref<engine::Object> senderRef(sender);
     engine::Ref<engine::SceneObject> current(listener);
     while (current) {
-        if (detail::ListenerEntry* entry = table->find(current.get())) {
-            if (invokeIfMatching(*entry->value, senderRef, eventData) && eventData.stopPropagate()) return;
+        if (const detail::ListenerEntry* entry = table.find(current.get())) {
+            if (invokeIfMatching(*entry, senderRef, eventData) && eventData.stopPropagate()) return;
         }
         if (!current) return;  // destroyed by its own handler
         current = current->parentObject();

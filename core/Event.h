@@ -1,7 +1,9 @@
 #pragma once
 // The record of one send: an event name and one data value.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/TypeNames.h"
@@ -17,10 +19,16 @@ public:
 template <class TEventData>
 class Event : public IEvent {
 public:
-    Event(std::string eventName, TEventData data) : _eventName(std::move(eventName)), _data(std::move(data)) {}
+    Event(std::string eventName, TEventData data)
+        : _eventName(std::move(eventName)), _nameHash(hashOf(_eventName)), _data(std::move(data)) {}
 
     [[nodiscard]] const std::string& eventName() const override { return _eventName; }
-    void setEventName(std::string eventName) { _eventName = std::move(eventName); }
+    void setEventName(std::string eventName) {
+        _eventName = std::move(eventName);
+        _nameHash = hashOf(_eventName);
+    }
+    /// The name's hash, computed once so that repeated sends of one event do not hash again.
+    [[nodiscard]] size_t eventNameHash() const { return _nameHash; }
     [[nodiscard]] const TEventData& data() const { return _data; }
     [[nodiscard]] TEventData& data() { return _data; }
     void setData(TEventData data) { _data = std::move(data); }
@@ -31,7 +39,10 @@ public:
     [[nodiscard]] std::string toString() const { return "Event with type of data " + engine::fullTypeName<TEventData>(); }
 
 private:
+    static size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
     std::string _eventName;
+    size_t _nameHash;
     TEventData _data;
     bool _stopPropagate = false;
 };

@@ -1,5 +1,7 @@
 #include "persistence/BaseDatabase.h"
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
 #include "engine/storage/DataFolder.h"
@@ -54,6 +56,7 @@ void BaseDatabase::migrateDB() {
     const int previous = getPreviousVersionNumber();
     const int current = getDBVersion();
     DBMigrationManager* manager = _migrationManager.get();
+    std::vector<std::optional<std::string>> migrated(_saveData.size());
     if (manager) manager->initialize(previous);
     else engine::Log::error("[Database::migrateDB] Error: no migration manager is set; files stay as they are.");
     for (size_t i = 0; manager && i < _saveData.size(); ++i) {
@@ -69,52 +72,83 @@ void BaseDatabase::migrateDB() {
                 continue;
             }
             const std::string json = SaveFileFormat::read(engine::Files::readAll(path));
-            const std::string migrated = manager->migrate(json, fileName);
-            engine::Files::writeAtomically(path, SaveFileFormat::write(migrated));
+            migrated[i] = manager->migrate(json, fileName);
         } catch (const std::exception& e) {
             engine::Log::error("[Database::migrateDB] Error: " + errorText(e));
         }
     }
     if (manager) manager->release();
-    loadGame();
+    // The migrated texts go into the assets, not to disk: each file is then written once, with
+    // the new version, and the record that holds the version last, so a run stopped before that
+    // final write migrates again from the untouched files.
+    loadGame(migrated);
     setDBVersion(current);
-    saveGame();
+    saveFiles(getDatabaseSO());
     engine::Log::info("[Database::migrateDB] Total " + std::to_string(_saveData.size()) + " files are updated!");
 }
 
-bool BaseDatabase::readSaveFile(BaseScriptableObject& asset, const std::string& path) {
-    try {
-        const std::string json = SaveFileFormat::read(engine::Files::readAll(path));
-        engine::overwriteFromJsonText(asset, json);
-        return true;
-    } catch (const std::exception& e) {
-        // Keep the asset's values and the player's file: set it aside so that no save replaces it.
-        // An earlier set-aside file is kept too: the next free name is taken.
-        std::string aside = path + kCorruptSuffix;
-        for (int n = 1; engine::Files::exists(aside); ++n) aside = path + kCorruptSuffix + "." + std::to_string(n);
+BaseDatabase::ReadResult BaseDatabase::readSaveFile(BaseScriptableObject& asset, const std::string& path,
+                                                    const std::optional<std::string>& migratedText) {
+    std::string json;
+    if (migratedText) {
+        json = *migratedText;
+    } else {
+        engine::Bytes bytes;
         try {
-            engine::Files::move(path, aside);
-        } catch (const std::exception& moveError) {
-            aside = std::string("nowhere (") + moveError.what() + ")";
+            bytes = engine::Files::readAll(path);
+        } catch (const engine::FileError& e) {
+            // Nothing was read, so nothing says the file is bad: it stays where it is, and this run
+            // never writes over it (the player's progress may well be in it).
+            _unwritablePaths.insert(path);
+            asset.reset();
+            engine::Log::error("[Database::loadGame] " + std::string(e.what()) +
+                               ". The file is left as it is and will not be saved during this run.");
+            return ReadResult::NotOpened;
         }
-        engine::Log::error("[Database::loadGame] Could not read '" + path + "': " + e.what() + ". It was moved to " +
-                           aside + ".");
-        return false;
+        try {
+            json = SaveFileFormat::read(bytes);
+        } catch (const std::exception& e) {
+            setAside(path, e.what());
+            return ReadResult::Corrupt;
+        }
+    }
+    try {
+        engine::overwriteFromJsonText(asset, json);
+        return ReadResult::Read;
+    } catch (const std::exception& e) {
+        setAside(path, e.what());
+        return ReadResult::Corrupt;
     }
 }
 
-void BaseDatabase::loadGame() {
+void BaseDatabase::setAside(const std::string& path, const std::string& reason) {
+    // Keep the asset's values and the player's file: set it aside so that no save replaces it.
+    // An earlier set-aside file is kept too: the next free name is taken.
+    std::string aside = path + kCorruptSuffix;
+    for (int n = 1; engine::Files::exists(aside); ++n) aside = path + kCorruptSuffix + "." + std::to_string(n);
+    try {
+        engine::Files::move(path, aside);
+    } catch (const std::exception& moveError) {
+        aside = std::string("nowhere (") + moveError.what() + ")";
+    }
+    engine::Log::error("[Database::loadGame] Could not read '" + path + "': " + reason + ". It was moved to " + aside +
+                       ".");
+}
+
+void BaseDatabase::loadGame(const std::vector<std::optional<std::string>>& migrated) {
     int read = 0;
     int unreadable = 0;
     for (size_t i = 0; i < _saveData.size(); ++i) {
         BaseScriptableObject* asset = _saveData[i].get();
         if (!asset) continue;
         const std::string path = savePath(asset->reflectedType().name(), i);
-        if (!engine::Files::exists(path)) continue;
-        if (readSaveFile(*asset, path)) ++read;
+        const std::optional<std::string> migratedText = i < migrated.size() ? migrated[i] : std::nullopt;
+        if (!migratedText && !engine::Files::exists(path)) continue;
+        if (readSaveFile(*asset, path, migratedText) == ReadResult::Read) ++read;
         else ++unreadable;
     }
-    // A set-aside file is not a first start: the assets keep their values rather than reset.
+    // A set-aside or unopenable file is not a first start: the assets keep their values rather
+    // than reset and overwrite everything.
     if (read == 0 && unreadable == 0) reset();
 }
 
@@ -124,17 +158,28 @@ void BaseDatabase::reset() {
     saveGame();
 }
 
-void BaseDatabase::saveGame() {
-    for (size_t i = 0; i < _saveData.size(); ++i) {
+void BaseDatabase::saveGame() { saveFiles(nullptr); }
+
+void BaseDatabase::saveFiles(const BaseScriptableObject* writeLast) {
+    auto save = [this](const BaseScriptableObject& asset, size_t index) {
+        const std::string path = savePath(asset.reflectedType().name(), index);
+        if (_unwritablePaths.count(path)) return;
         try {
-            BaseScriptableObject* asset = _saveData[i].get();
-            if (!asset) continue;
             engine::Files::createDirectories(saveFolder());
-            writeSaveFile(*asset, savePath(asset->reflectedType().name(), i));
-        } catch (const std::exception&) {
+            writeSaveFile(asset, path);
+        } catch (const std::exception& e) {
             // One asset that cannot be written must not stop the others.
+            engine::Log::error("[Database::saveGame] Could not save '" + path + "': " + e.what());
         }
+    };
+    std::optional<size_t> lastIndex;
+    for (size_t i = 0; i < _saveData.size(); ++i) {
+        const BaseScriptableObject* asset = _saveData[i].get();
+        if (!asset) continue;
+        if (asset == writeLast) lastIndex = i;
+        else save(*asset, i);
     }
+    if (lastIndex) save(*writeLast, *lastIndex);
 }
 
 }  // namespace Vexlo

@@ -4,9 +4,13 @@
 // request. A game supplies the version handling (see Database).
 //
 // Files: <data folder>/savedata/<full class name>_<index>.sdata, each the asset's compact JSON
-// text in a SaveFileFormat stream. Files are replaced atomically, and a file that cannot be read
-// is moved aside to "<file>.corrupt" with an error in the log instead of ending the run.
+// text in a SaveFileFormat stream. Files are replaced atomically. A file whose bytes were read
+// and found unreadable is moved aside to "<file>.corrupt" with an error in the log instead of
+// ending the run; a file that cannot be opened or read at all stays where it is and is not
+// written for the rest of the run. A save that fails logs one error naming the file.
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +39,8 @@ public:
     /// The version stored in the record's save file; 0 when there is none or it cannot be read.
     [[nodiscard]] virtual int getPreviousVersionNumber() = 0;
 
-    /// Writes every saved asset to its file. A failing asset is skipped; the others are written.
+    /// Writes every saved asset to its file. A failing asset is logged and skipped; the others are
+    /// written. Files that could not be opened at start-up are left alone.
     void saveGame();
     /// Resets every saved asset, then saves.
     void reset();
@@ -51,15 +56,25 @@ protected:
     /// True when the stored version is older than the build's.
     bool versionCheck();
     void migrateDB();
-    void loadGame();
+    /// Reads every asset's file, or the migrated text given for it instead.
+    void loadGame(const std::vector<std::optional<std::string>>& migrated = {});
 
     std::vector<engine::Ref<BaseScriptableObject>> _saveData;
     engine::Ref<DBMigrationManager> _migrationManager;
 
 private:
-    /// Reads one asset's file; false (with an error logged and the file set aside) when the file
-    /// cannot be read or does not fit the asset.
-    bool readSaveFile(BaseScriptableObject& asset, const std::string& path);
+    enum class ReadResult { Read, Corrupt, NotOpened };
+    /// Reads one asset's file (or its migrated text). Corrupt (logged, file set aside) when the
+    /// bytes do not make a save file that fits the asset; NotOpened (logged, file left alone and
+    /// never written in this run, the asset reset in memory) when the file cannot be opened or read.
+    ReadResult readSaveFile(BaseScriptableObject& asset, const std::string& path,
+                            const std::optional<std::string>& migratedText);
+    void setAside(const std::string& path, const std::string& reason);
+    /// Writes every asset, `writeLast` (when it is one of them) after all the others.
+    void saveFiles(const BaseScriptableObject* writeLast);
+
+    /// Save files that could not be opened at start-up: never written over in this run.
+    std::set<std::string> _unwritablePaths;
 
 public:
     using Base = SingletonDontDestroy<BaseDatabase>;

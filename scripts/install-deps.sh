@@ -7,7 +7,7 @@ packages=(
   cmake g++ clang make pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core libstb-dev
-  libbullet-dev librecast-dev libopenal-dev
+  libbullet-dev librecast-dev libopenal-dev libvorbis-dev
   nlohmann-json3-dev libglm-dev
   mesa-utils libgl1-mesa-dri libegl-mesa0
 )

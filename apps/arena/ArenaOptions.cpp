@@ -70,6 +70,7 @@ std::string checkCombination(const ArenaOptions& o) {
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
+           "             [--audio-out FILE.wav]\n"
            "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
            "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
@@ -77,6 +78,7 @@ std::string arenaUsage() {
            "  --seed N          seed of the random source (a run is reproducible with it)\n"
            "  --data-dir DIR    folder for save files and preferences\n"
            "  --log-file FILE   also append the log to FILE\n"
+           "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
@@ -133,6 +135,8 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.dataDir) && o.dataDir.empty()) result.error = "--data-dir needs a folder";
         } else if (name == "--log-file") {
             if (value(o.logFile) && o.logFile.empty()) result.error = "--log-file needs a file";
+        } else if (name == "--audio-out") {
+            if (value(o.audioOut) && o.audioOut.empty()) result.error = "--audio-out needs a file";
         } else if (name == "--autoplay") {
             flag(o.autoplay);
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||

@@ -15,6 +15,8 @@ struct ArenaOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string logFile;
+    /// Mix the run's sound into this WAV file instead of playing it aloud.
+    std::string audioOut;
     bool help = false;
 
     // Headless play.

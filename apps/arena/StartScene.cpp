@@ -1,5 +1,7 @@
 #include "apps/arena/StartScene.h"
 
+#include "apps/arena/GameTypes.h"
+
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -13,8 +15,7 @@ namespace arena {
 engine::Scene& loadStartScene(engine::World& world) {
     // Project settings first: layer names and the collision matrix hold for every scene.
     engine::Physics::settings().loadFile((engine::AssetDatabase::root() / kPhysicsSettingsPath).string());
-    // The dispatcher is core's and declares no fields; documents name it by this class name.
-    engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
+    registerGameTypes();
     engine::Scene& scene = engine::loadScene(kStartScenePath);
     world.setActiveScene(scene);
     return scene;

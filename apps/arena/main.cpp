@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "apps/arena/ArenaOptions.h"
+#include "apps/arena/GameAudio.h"
 #include "apps/arena/PlaySession.h"
 #include "apps/arena/Simulation.h"
 #include "apps/arena/StartScene.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
             return 1;
         }
+        arena::startGameAudio(options.audioOut);
         const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
         if (options.headless && frames >= 0) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
             });
             engine.run(frames);
         }
+        if (!arena::finishGameAudio(options.audioOut)) status = 1;
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

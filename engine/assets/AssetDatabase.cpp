@@ -116,6 +116,25 @@ DataAsset& AssetDatabase::loadAsset(const std::string& path) {
     return result;
 }
 
+TextAsset& AssetDatabase::loadText(const std::string& path) {
+    State& s = state();
+    const std::string file = normalize(path);
+    if (auto it = s.assets.find(file); it != s.assets.end()) {
+        if (auto* text = dynamic_cast<TextAsset*>(it->second.get())) return *text;
+        throw DocumentError(file, it->second->name(), "", "the path holds a data asset, not a text file");
+    }
+    std::ifstream in(root() / file, std::ios::binary);
+    if (!in) throw DocumentError(file, "", "", "the text file does not exist under " + root().string());
+    std::stringstream content;
+    content << in.rdbuf();
+    auto asset = std::make_unique<TextAsset>(std::filesystem::path(file).stem().string(), content.str());
+    asset->_assetPath = file;
+    TextAsset& result = *asset;
+    s.assets.emplace(file, std::move(asset));
+    s.loadOrder.push_back(file);
+    return result;
+}
+
 Prefab& AssetDatabase::loadPrefab(const std::string& path) {
     State& s = state();
     const std::string file = normalize(path);
@@ -155,6 +174,15 @@ Object* AssetReferenceResolver::resolve(const Json& reference, const ObjectFilte
             throw ConversionError(std::string("referenced asset does not load: ") + e.what());
         }
     }
+    if (reference.is_object() && reference.contains("text")) {
+        try {
+            Object* text = &AssetDatabase::loadText(referencedPath(reference, "text"));
+            if (!accepts(text)) throw ConversionError("text '" + reference.at("text").get<std::string>() + "' does not fit the field");
+            return text;
+        } catch (const DocumentError& e) {
+            throw ConversionError(std::string("referenced text does not load: ") + e.what());
+        }
+    }
     if (reference.is_object() && reference.contains("prefab")) {
         try {
             return &AssetDatabase::loadPrefab(referencedPath(reference, "prefab"));
@@ -163,7 +191,7 @@ Object* AssetReferenceResolver::resolve(const Json& reference, const ObjectFilte
         }
     }
     if (_next) return _next->resolve(reference, accepts);
-    throw ConversionError("unknown reference " + reference.dump() + " (expected {\"asset\": path} or {\"prefab\": path})");
+    throw ConversionError("unknown reference " + reference.dump() + " (expected {\"asset\": path}, {\"text\": path} or {\"prefab\": path})");
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DocumentError.h"
 #include "engine/assets/Prefab.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/reflect/FieldTraits.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ public:
         if (auto* typed = dynamic_cast<T*>(&asset)) return *typed;
         throw DocumentError(normalize(path), asset.name(), "type", "the asset is not a " + shortTypeName<T>());
     }
+    /// The text file at `path` as an asset, loaded on first use and owned by the database like
+    /// data assets. DocumentError when the file does not exist.
+    static TextAsset& loadText(const std::string& path);
     /// The template of a "*.prefab.json" document, loaded on first use.
     static Prefab& loadPrefab(const std::string& path);
     [[nodiscard]] static bool isLoaded(const std::string& path);
@@ -54,7 +58,7 @@ public:
 };
 
 /// Resolves the references a document may hold to assets and templates:
-/// {"asset": "path"} and {"prefab": "path"}. Other forms are left to `next`.
+/// {"asset": "path"}, {"text": "path"} and {"prefab": "path"}. Other forms are left to `next`.
 class AssetReferenceResolver : public ReferenceResolver {
 public:
     explicit AssetReferenceResolver(ReferenceResolver* next = nullptr) : _next(next) {}

@@ -107,22 +107,30 @@ SceneObject& clone(const SceneObject& original, const InstantiateOptions& option
     }
 }
 
-Scene& loadScene(const std::string& path) {
+Json readSceneDocument(const std::string& path) {
     const std::string file = AssetDatabase::normalize(path);
     Json document = AssetDatabase::readDocument(file);
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "name" && it.key() != "objects") throw DocumentError(file, "", it.key(), "unknown member of a scene");
-    std::string name = std::filesystem::path(file).filename().string();
-    if (const std::string suffix = AssetDatabase::kSceneSuffix; name.size() > suffix.size()) name.resize(name.size() - suffix.size());
-    if (auto it = document.find("name"); it != document.end()) {
-        if (!it->is_string()) throw DocumentError(file, "", "name", "the scene name must be a string");
-        name = it->get<std::string>();
-    }
-    const Json objects = document.value("objects", Json::array());
-    if (!objects.is_array()) throw DocumentError(file, "", "objects", "objects must be a list");
+    if (auto it = document.find("name"); it != document.end() && !it->is_string())
+        throw DocumentError(file, "", "name", "the scene name must be a string");
+    if (auto it = document.find("objects"); it != document.end() && !it->is_array())
+        throw DocumentError(file, "", "objects", "objects must be a list");
+    return document;
+}
 
+std::string sceneNameOf(const std::string& path, const Json& document) {
+    if (auto it = document.find("name"); it != document.end() && it->is_string()) return it->get<std::string>();
+    std::string name = std::filesystem::path(AssetDatabase::normalize(path)).filename().string();
+    if (const std::string suffix = AssetDatabase::kSceneSuffix; name.size() > suffix.size()) name.resize(name.size() - suffix.size());
+    return name;
+}
+
+Scene& buildScene(const std::string& path, const Json& document) {
+    const std::string file = AssetDatabase::normalize(path);
+    const Json objects = document.value("objects", Json::array());
     World& world = World::current();
-    Scene& scene = world.createScene(name);
+    Scene& scene = world.createScene(sceneNameOf(file, document));
     scene.setPath(file);
     {
         DeferredLifecycle deferred(world);
@@ -138,5 +146,7 @@ Scene& loadScene(const std::string& path) {
     }
     return scene;
 }
+
+Scene& loadScene(const std::string& path) { return buildScene(path, readSceneDocument(path)); }
 
 }  // namespace engine

@@ -40,4 +40,13 @@ SceneObject& clone(const SceneObject& original, const InstantiateOptions& option
 /// for a bad document, and then the new scene is unloaded again.
 Scene& loadScene(const std::string& path);
 
+/// The first half of loadScene: reads the document and checks its outline (a "name" string and
+/// an "objects" list, nothing else). Touches no scene object, so it may run on a worker thread.
+/// DocumentError for a missing or bad document.
+[[nodiscard]] Json readSceneDocument(const std::string& path);
+/// The second half: builds a document that readSceneDocument returned into a new loaded scene.
+Scene& buildScene(const std::string& path, const Json& document);
+/// The scene name a document gives (its "name", else the file name without ".scene.json").
+[[nodiscard]] std::string sceneNameOf(const std::string& path, const Json& document);
+
 }  // namespace engine

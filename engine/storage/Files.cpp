@@ -85,7 +85,7 @@ uint64_t Files::length(const std::string& path) {
 
 Bytes Files::readAll(const std::string& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("Could not find file", path, errno);
+    if (fd.get() < 0) fail(errno == ENOENT ? "Could not find file" : "Could not open file", path, errno);
     Bytes bytes;
     uint8_t buffer[16384];
     for (;;) {
@@ -113,12 +113,18 @@ void Files::writeAtomically(const std::string& path, const Bytes& bytes) {
         Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) fail("Could not create file", temporary, errno);
         if (long long limit = crashAfterBytes(); limit >= 0 && static_cast<unsigned long long>(limit) < bytes.size()) {
+            // A power cut runs no clean-up: the partial temporary file stays, as it would.
             writeFully(fd.get(), bytes.data(), static_cast<size_t>(limit), temporary);
             throw FileError("Could not write file '" + temporary + "': simulated crash");
         }
-        writeFully(fd.get(), bytes.data(), bytes.size(), temporary);
-        if (::fsync(fd.get()) != 0) fail("Could not flush file", temporary, errno);
-        if (fd.close() != 0) fail("Could not write file", temporary, errno);
+        try {
+            writeFully(fd.get(), bytes.data(), bytes.size(), temporary);
+            if (::fsync(fd.get()) != 0) fail("Could not flush file", temporary, errno);
+            if (fd.close() != 0) fail("Could not write file", temporary, errno);
+        } catch (const FileError&) {
+            ::unlink(temporary.c_str());  // a partial file helps nobody and would take up the space
+            throw;
+        }
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         int error = errno;

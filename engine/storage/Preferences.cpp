@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -10,15 +13,63 @@
 
 namespace engine {
 
+namespace {
+
+/// The value as a 32-bit integer, or none when it is anything else (a fraction, a boolean, a
+/// text, a number out of range).
+std::optional<int32_t> wholeNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
     if (!Files::exists(_file.string())) return;
+    const std::string path = _file.string();
+    nlohmann::json json;
     try {
-        Bytes bytes = Files::readAll(_file.string());
-        auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
-        for (auto& [key, value] : json.items()) _values[key] = value.get<int32_t>();
+        const Bytes bytes = Files::readAll(path);
+        json = nlohmann::json::parse(bytes.begin(), bytes.end());
+        if (!json.is_object()) throw std::runtime_error("the file does not hold an object of keys");
     } catch (const std::exception& e) {
-        _values.clear();
-        Log::error("[PreferenceStore] Could not read '" + _file.string() + "': " + e.what());
+        // Keep the bytes for whoever wants them back; the store starts empty and writes a new file.
+        std::string aside = path + ".corrupt";
+        for (int n = 1; Files::exists(aside); ++n) aside = path + ".corrupt." + std::to_string(n);
+        try {
+            Files::move(path, aside);
+        } catch (const FileError& moveError) {
+            aside = std::string("nowhere (") + moveError.what() + ")";
+        }
+        Log::error("[PreferenceStore] Could not read '" + path + "': " + e.what() + ". It was moved to " + aside + ".");
+        return;
+    }
+    for (auto& [key, value] : json.items()) {
+        if (const std::optional<int32_t> number = wholeNumber(value)) {
+            _values[key] = *number;
+        } else {
+            // Kept as it is and written back, so nothing of the file is lost.
+            _unreadable[key] = value;
+            Log::error("[PreferenceStore] '" + key + "' in '" + path +
+                       "' is not a whole number in the 32-bit range: " + value.dump());
+        }
+    }
+}
+
+bool PreferenceStore::isStorableKey(const std::string& key) {
+    // The file is JSON text: a key must be valid UTF-8 to be written at all.
+    try {
+        (void)nlohmann::json(key).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
     }
 }
 
@@ -28,21 +79,30 @@ int32_t PreferenceStore::getInt(const std::string& key, int32_t defaultValue) co
 }
 
 void PreferenceStore::setInt(const std::string& key, int32_t value) {
+    if (!isStorableKey(key)) {
+        // Kept out of the store: one such key would stop every later write of the file.
+        Log::error("[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored.");
+        return;
+    }
     _values[key] = value;
+    _unreadable.erase(key);
     write();
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
-    if (_values.erase(key)) write();
+    const bool erased = _values.erase(key) + _unreadable.erase(key) > 0;
+    if (erased) write();
 }
 
 void PreferenceStore::deleteAll() {
     _values.clear();
+    _unreadable.clear();
     write();
 }
 
 void PreferenceStore::write() const {
     nlohmann::json json = nlohmann::json::object();
+    for (auto& [key, value] : _unreadable) json[key] = value;
     for (auto& [key, value] : _values) json[key] = value;
     const std::string text = json.dump();
     try {

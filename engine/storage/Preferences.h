@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {
@@ -13,13 +14,18 @@ namespace engine {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
-    /// Reads the file when it exists; an unreadable file is logged and the store starts empty
-    /// (the file is then replaced on the next change).
+    /// Reads the file when it exists. A file that is not a JSON object is logged and moved aside to
+    /// "<file>.corrupt", and the store starts empty. A value that is not a whole number in the
+    /// 32-bit range is logged with its key; it reads as absent but is written back unchanged.
     explicit PreferenceStore(std::filesystem::path file);
 
     [[nodiscard]] int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+    /// A key that is not valid UTF-8 is refused (logged) and nothing changes.
     void setInt(const std::string& key, int32_t value);
+    /// True when the key can be written to the file (valid UTF-8).
+    [[nodiscard]] static bool isStorableKey(const std::string& key);
     [[nodiscard]] bool hasKey(const std::string& key) const { return _values.count(key) != 0; }
     void deleteKey(const std::string& key);
     void deleteAll();
@@ -29,6 +35,8 @@ private:
     void write() const;
     std::filesystem::path _file;
     std::map<std::string, int32_t> _values;
+    /// Values of the file that are not integers in range, kept so that writing loses nothing.
+    std::map<std::string, nlohmann::json> _unreadable;
 };
 
 /// The store of the current data folder (reopened when the folder changes, as between tests).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -18,39 +19,33 @@ void Tween::start() {
     if (speed) duration = *speed > 0.0f ? distance() / *speed : 0.0f;
 }
 
-bool Tween::advance(float dt) {
-    if (_ended) return false;
-    if (targetLost()) {
-        _ended = true;
-        return false;
+bool Tween::waitOrStart(float& dt) {
+    if (!_delaySet) {
+        _delayLeft = delay;
+        _delaySet = true;
     }
-    if (!_started) {
-        if (!_delaySet) {
-            _delayLeft = delay;
-            _delaySet = true;
-        }
-        _delayLeft -= dt;
-        // A tiny tolerance keeps sums of frame times from missing the frame they add up in.
-        if (_delayLeft > 1e-6f) return true;
-        dt = std::max(0.0f, -_delayLeft);
-        start();
-    }
-    _elapsed += dt;
-    const bool done = duration <= 0.0f || _elapsed >= duration - 1e-6f;
-    const float t = done ? 1.0f : _elapsed / duration;
-    apply(evaluate(ease, t), t);
-    if (onUpdate) onUpdate();
-    if (done) {
-        _ended = true;
-        if (onComplete) onComplete();
-        if (onKill) onKill();
-    }
-    return !_ended;
+    _delayLeft -= dt;
+    // A tiny tolerance keeps sums of frame times from missing the frame they add up in.
+    if (_delayLeft > 1e-6f) return false;
+    dt = std::max(0.0f, -_delayLeft);
+    start();
+    return true;
+}
+
+void Tween::markEnded() {
+    _ended = true;
+    if (_manager) _manager->noteEnded();
+}
+
+void Tween::completeRun() {
+    markEnded();
+    if (onComplete) onComplete();
+    if (onKill) onKill();
 }
 
 void Tween::finish(bool complete) {
     if (_ended) return;
-    _ended = true;
+    markEnded();
     if (targetLost()) return;
     if (complete) {
         if (!_started) start();

@@ -38,6 +38,18 @@ public:
     /// Real time instead of scaled time.
     bool ignoreTimeScale = false;
     Ref<Object> target;
+
+private:
+    // The run's state, next to the settings a frame reads (the callbacks come after).
+    friend class TweenManager;
+    TweenManager* _manager = nullptr;  // told when the tween ends, so that it sweeps only then
+    float _delayLeft = 0.0f;
+    float _elapsed = 0.0f;
+    bool _delaySet = false;
+    bool _started = false;
+    bool _ended = false;
+
+public:
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     std::function<void()> onKill;
@@ -55,68 +67,102 @@ protected:
     virtual void apply(float eased, float t) = 0;
     /// Distance from start to end, for speed-based durations.
     [[nodiscard]] virtual float distance() const { return 0.0f; }
+    /// Advances by `dt` seconds; returns false once the tween has ended. Every final class
+    /// implements it as `advanceAs(*this, dt)`, so that the frame's apply is a direct call.
+    virtual bool advance(float dt) = 0;
+    template <class Self>
+    bool advanceAs(Self& self, float dt);
 
 private:
-    friend class TweenManager;
     friend class TweenHandle;
-    /// Advances by `dt` seconds; returns false once the tween has ended.
-    bool advance(float dt);
+    /// Counts the delay down; starts the tween once it has passed, leaving in `dt` the part of
+    /// the frame after the start. False while still waiting.
+    bool waitOrStart(float& dt);
     void start();
+    /// The end of a run that reached its duration: onComplete, then onKill.
+    void completeRun();
     void finish(bool complete);
     [[nodiscard]] bool targetLost() const { return target.wasSet() && !target; }
-
-    float _delayLeft = 0.0f;
-    float _elapsed = 0.0f;
-    bool _delaySet = false;
-    bool _started = false;
-    bool _ended = false;
+    /// Marks the tween ended and tells its manager, before any callback runs.
+    void markEnded();
 };
 
-/// A tween of a value of type T through a getter and a setter.
+template <class Self>
+bool Tween::advanceAs(Self& self, float dt) {
+    static_assert(std::is_final_v<Self>, "the apply below must bind statically");
+    if (_ended) return false;
+    if (targetLost()) {
+        markEnded();
+        return false;
+    }
+    if (!_started && !waitOrStart(dt)) return true;
+    _elapsed += dt;
+    const bool done = duration <= 0.0f || _elapsed >= duration - 1e-6f;
+    const float t = done ? 1.0f : _elapsed / duration;
+    self.apply(evaluate(ease, t), t);
+    if (onUpdate) onUpdate();
+    if (done) completeRun();
+    return !_ended;
+}
+
+/// A tween of a value of type T from a start to an end value; subclasses read and write it.
 template <class T>
-class ValueTween final : public Tween {
+class TypedTween : public Tween {
 public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(const T&)>;
-
-    ValueTween(Getter getter, Setter setter, const T& end)
-        : _get(std::move(getter)), _set(std::move(setter)), _end(end) {}
-
     void setFrom(const T& from) { _from = from; }
     [[nodiscard]] const T& endValue() const { return _end; }
 
-protected:
-    void begin() override { _start = _from ? *_from : _get(); }
-    void apply(float eased, float) override { _set(interpolate(_start, _end, eased)); }
-    [[nodiscard]] float distance() const override { return distanceBetween(_from ? *_from : _get(), _end); }
-
-private:
     static T interpolate(const T& a, const T& b, float k);
     static float distanceBetween(const T& a, const T& b);
 
-    Getter _get;
-    Setter _set;
+protected:
+    explicit TypedTween(const T& end) : _end(end) {}
+
     T _end;
     T _start{};
     std::optional<T> _from;
 };
 
+/// A tween of a value of type T through a getter and a setter.
+template <class T>
+class ValueTween final : public TypedTween<T> {
+public:
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    ValueTween(Getter getter, Setter setter, const T& end)
+        : TypedTween<T>(end), _get(std::move(getter)), _set(std::move(setter)) {}
+
+protected:
+    friend class Tween;
+    void begin() override { this->_start = this->_from ? *this->_from : _get(); }
+    void apply(float eased, float) override { _set(this->interpolate(this->_start, this->_end, eased)); }
+    [[nodiscard]] float distance() const override {
+        return this->distanceBetween(this->_from ? *this->_from : _get(), this->_end);
+    }
+    bool advance(float dt) override { return this->advanceAs(*this, dt); }
+
+private:
+    Getter _get;
+    Setter _set;
+};
+
 template <>
-inline Quaternion ValueTween<Quaternion>::interpolate(const Quaternion& a, const Quaternion& b, float k) {
+inline Quaternion TypedTween<Quaternion>::interpolate(const Quaternion& a, const Quaternion& b, float k) {
     return math::slerpUnclamped(a, b, k);
 }
 template <>
-inline float ValueTween<Quaternion>::distanceBetween(const Quaternion& a, const Quaternion& b) {
+inline float TypedTween<Quaternion>::distanceBetween(const Quaternion& a, const Quaternion& b) {
     return math::angle(a, b);  // degrees
 }
 
 template <class T>
-T ValueTween<T>::interpolate(const T& a, const T& b, float k) {
+T TypedTween<T>::interpolate(const T& a, const T& b, float k) {
     return a + (b - a) * k;
 }
 
 template <class T>
-float ValueTween<T>::distanceBetween(const T& a, const T& b) {
+float TypedTween<T>::distanceBetween(const T& a, const T& b) {
     if constexpr (std::is_same_v<T, float>)
         return std::abs(b - a);
     else if constexpr (std::is_same_v<T, Color>) {
@@ -133,10 +179,12 @@ public:
               float height, int count);
 
 protected:
+    friend class Tween;
     void begin() override;
     void apply(float eased, float t) override;
     /// The ground distance; a speed-based jump lasts distance / speed.
     [[nodiscard]] float distance() const override;
+    bool advance(float dt) override { return advanceAs(*this, dt); }
 
 private:
     std::function<Vector3()> _get;
@@ -150,8 +198,10 @@ private:
 /// Calls its onComplete once its delay has passed (delayed calls).
 class CallTween final : public Tween {
 protected:
+    friend class Tween;
     void begin() override {}
     void apply(float, float) override {}
+    bool advance(float dt) override { return advanceAs(*this, dt); }
 };
 
 /// Configures and stops a tween; every call on a handle whose tween has ended does nothing.
@@ -192,7 +242,7 @@ void logFromTypeMismatch();
 
 template <class T>
 TweenHandle& TweenHandle::setFrom(const T& from) {
-    if (auto* tween = dynamic_cast<ValueTween<T>*>(get()))
+    if (auto* tween = dynamic_cast<TypedTween<T>*>(get()))
         tween->setFrom(from);
     else if (get())
         tween_detail::logFromTypeMismatch();

@@ -14,7 +14,14 @@ TweenManager::TweenManager() {
     Engine::current().addSystem(FramePhase::Animate, [this] { update(); });
 }
 
+TweenManager::~TweenManager() {
+    // A tween kept alive by a caller must not tell a gone manager that it ended.
+    for (auto& tween : _tweens) tween->_manager = nullptr;
+}
+
 TweenHandle TweenManager::add(std::shared_ptr<Tween> tween) {
+    tween->_manager = this;
+    if (!tween->isActive()) _endedSinceSweep = true;
     TweenHandle handle(tween);
     _tweens.push_back(std::move(tween));
     return handle;
@@ -27,7 +34,9 @@ void TweenManager::update() {
     // Tweens added by callbacks during this pass wait for the next one.
     const size_t count = _tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Tween> tween = _tweens[i];
+        // A plain pointer: nothing leaves the list while an update runs (removeEnded waits for
+        // the end of the pass), so the tween outlives its callbacks without a reference count.
+        Tween* tween = _tweens[i].get();
         tween->advance(tween->ignoreTimeScale ? unscaled : scaled);
     }
     --_updateDepth;
@@ -35,7 +44,10 @@ void TweenManager::update() {
 }
 
 void TweenManager::removeEnded() {
-    if (_updateDepth == 0) std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->isActive(); });
+    // Only after a tween ended: at thousands of tweens the sweep itself is a cost.
+    if (_updateDepth > 0 || !_endedSinceSweep) return;
+    _endedSinceSweep = false;
+    std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->isActive(); });
 }
 
 bool TweenManager::targets(const Tween& tween, const Object* target) {

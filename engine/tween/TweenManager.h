@@ -19,6 +19,7 @@ public:
     static TweenManager& current();
     /// Registers the update with the running engine; use current().
     TweenManager();
+    ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -38,11 +39,14 @@ public:
     [[nodiscard]] size_t activeCount() const;
 
 private:
+    friend class Tween;
     [[nodiscard]] static bool targets(const Tween& tween, const Object* target);
+    void noteEnded() { _endedSinceSweep = true; }
     void removeEnded();
 
     std::vector<std::shared_ptr<Tween>> _tweens;
     int _updateDepth = 0;
+    bool _endedSinceSweep = false;  // some tween ended since the last sweep of the list
 };
 
 }  // namespace engine

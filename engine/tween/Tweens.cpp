@@ -14,74 +14,105 @@ TweenHandle tweenOf(Object& target, std::function<T()> getter, std::function<voi
     return Tweens::to<T>(std::move(getter), std::move(setter), end, duration).setTarget(&target);
 }
 
-/// One axis of a vector property.
-TweenHandle axisTween(Transform& t, int axis, float to, float duration, Vector3 (Transform::*get)() const,
-                      void (Transform::*set)(const Vector3&)) {
-    return tweenOf<float>(
-        t, [&t, axis, get] { return (t.*get)()[axis]; },
-        [&t, axis, get, set](const float& v) {
-            Vector3 p = (t.*get)();
-            p[axis] = v;
-            (t.*set)(p);
-        },
-        to, duration);
+/// A tween of one transform property, read and written by direct calls (no function objects):
+/// `Property` has static `get(const Transform&)` and `set(Transform&, const T&)`. The transform is
+/// the tween's target, so the tween ends before touching a destroyed one.
+template <class T, class Property>
+class PropertyTween final : public TypedTween<T> {
+public:
+    PropertyTween(Transform& transform, const T& end) : TypedTween<T>(end), _transform(transform) {}
+
+protected:
+    friend class engine::Tween;
+    void begin() override { this->_start = this->_from ? *this->_from : Property::get(_transform); }
+    void apply(float eased, float) override {
+        Property::set(_transform, this->interpolate(this->_start, this->_end, eased));
+    }
+    [[nodiscard]] float distance() const override {
+        return this->distanceBetween(this->_from ? *this->_from : Property::get(_transform), this->_end);
+    }
+    bool advance(float dt) override { return this->advanceAs(*this, dt); }
+
+private:
+    Transform& _transform;
+};
+
+template <class T, class Property>
+TweenHandle propertyTween(Transform& t, const T& end, float duration) {
+    auto tween = std::make_shared<PropertyTween<T, Property>>(t, end);
+    tween->duration = duration;
+    return TweenManager::current().add(std::move(tween)).setTarget(&t);
 }
 
-Vector3 localPositionOf(const Transform& t) { return t.localPosition(); }
+struct Position {
+    static Vector3 get(const Transform& t) { return t.position(); }
+    static void set(Transform& t, const Vector3& v) { t.setPosition(v); }
+};
+struct LocalPosition {
+    static Vector3 get(const Transform& t) { return t.localPosition(); }
+    static void set(Transform& t, const Vector3& v) { t.setLocalPosition(v); }
+};
+struct LocalScale {
+    static Vector3 get(const Transform& t) { return t.localScale(); }
+    static void set(Transform& t, const Vector3& v) { t.setLocalScale(v); }
+};
+struct Rotation {
+    static Quaternion get(const Transform& t) { return t.rotation(); }
+    static void set(Transform& t, const Quaternion& q) { t.setRotation(q); }
+};
+struct LocalRotation {
+    static Quaternion get(const Transform& t) { return t.localRotation(); }
+    static void set(Transform& t, const Quaternion& q) { t.setLocalRotation(q); }
+};
+/// One axis of a vector property.
+template <class Vector, int axis>
+struct Axis {
+    static float get(const Transform& t) { return Vector::get(t)[axis]; }
+    static void set(Transform& t, const float& v) {
+        Vector3 p = Vector::get(t);
+        p[axis] = v;
+        Vector::set(t, p);
+    }
+};
 
 }  // namespace
 
 TweenHandle Tweens::move(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(
-        t, [&t] { return t.position(); }, [&t](const Vector3& p) { t.setPosition(p); }, to, duration);
+    return propertyTween<Vector3, Position>(t, to, duration);
 }
 TweenHandle Tweens::moveX(Transform& t, float to, float duration) {
-    return axisTween(t, 0, to, duration, &Transform::position, &Transform::setPosition);
+    return propertyTween<float, Axis<Position, 0>>(t, to, duration);
 }
 TweenHandle Tweens::moveY(Transform& t, float to, float duration) {
-    return axisTween(t, 1, to, duration, &Transform::position, &Transform::setPosition);
+    return propertyTween<float, Axis<Position, 1>>(t, to, duration);
 }
 TweenHandle Tweens::moveZ(Transform& t, float to, float duration) {
-    return axisTween(t, 2, to, duration, &Transform::position, &Transform::setPosition);
+    return propertyTween<float, Axis<Position, 2>>(t, to, duration);
 }
 
 TweenHandle Tweens::moveLocal(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(
-        t, [&t] { return localPositionOf(t); }, [&t](const Vector3& p) { t.setLocalPosition(p); }, to, duration);
+    return propertyTween<Vector3, LocalPosition>(t, to, duration);
 }
-
-namespace {
-TweenHandle localAxis(Transform& t, int axis, float to, float duration) {
-    return tweenOf<float>(
-        t, [&t, axis] { return t.localPosition()[axis]; },
-        [&t, axis](const float& v) {
-            Vector3 p = t.localPosition();
-            p[axis] = v;
-            t.setLocalPosition(p);
-        },
-        to, duration);
+TweenHandle Tweens::moveLocalX(Transform& t, float to, float duration) {
+    return propertyTween<float, Axis<LocalPosition, 0>>(t, to, duration);
 }
-}  // namespace
-
-TweenHandle Tweens::moveLocalX(Transform& t, float to, float duration) { return localAxis(t, 0, to, duration); }
-TweenHandle Tweens::moveLocalY(Transform& t, float to, float duration) { return localAxis(t, 1, to, duration); }
-TweenHandle Tweens::moveLocalZ(Transform& t, float to, float duration) { return localAxis(t, 2, to, duration); }
+TweenHandle Tweens::moveLocalY(Transform& t, float to, float duration) {
+    return propertyTween<float, Axis<LocalPosition, 1>>(t, to, duration);
+}
+TweenHandle Tweens::moveLocalZ(Transform& t, float to, float duration) {
+    return propertyTween<float, Axis<LocalPosition, 2>>(t, to, duration);
+}
 
 TweenHandle Tweens::scale(Transform& t, const Vector3& to, float duration) {
-    return tweenOf<Vector3>(
-        t, [&t] { return t.localScale(); }, [&t](const Vector3& s) { t.setLocalScale(s); }, to, duration);
+    return propertyTween<Vector3, LocalScale>(t, to, duration);
 }
 TweenHandle Tweens::scale(Transform& t, float to, float duration) { return scale(t, Vector3(to), duration); }
 
 TweenHandle Tweens::rotate(Transform& t, const Vector3& toEulerDegrees, float duration) {
-    return tweenOf<Quaternion>(
-        t, [&t] { return t.rotation(); }, [&t](const Quaternion& q) { t.setRotation(q); }, math::euler(toEulerDegrees),
-        duration);
+    return propertyTween<Quaternion, Rotation>(t, math::euler(toEulerDegrees), duration);
 }
 TweenHandle Tweens::rotateLocal(Transform& t, const Vector3& toEulerDegrees, float duration) {
-    return tweenOf<Quaternion>(
-        t, [&t] { return t.localRotation(); }, [&t](const Quaternion& q) { t.setLocalRotation(q); },
-        math::euler(toEulerDegrees), duration);
+    return propertyTween<Quaternion, LocalRotation>(t, math::euler(toEulerDegrees), duration);
 }
 
 TweenHandle Tweens::fade(CanvasGroup& group, float to, float duration) {

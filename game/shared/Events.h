@@ -2,6 +2,11 @@
 // The game's event names; each value is its own name.
 
 /// Sent globally, except the four contact events, which are propagated up the hierarchy.
+/// Data types (a handler of another type is not called): `bool` for CAN_FIGHT;
+/// `engine::Transform*` (the player's) for PLAYER_INITIALIZED and GO_AROUND_PLAYER;
+/// `engine::SceneObject*` (the dead bot) for ENEMY_KILLED; `engine::Collider*` /
+/// `const engine::Collision*` for the contact events; `engine::Object*` (the sending component,
+/// read by nobody) for all the others.
 struct Events {
     static constexpr const char* ON_COLLISION_ENTER = "ON_COLLISION_ENTER";
     static constexpr const char* ON_COLLISION_EXIT = "ON_COLLISION_EXIT";

@@ -140,10 +140,81 @@ const ReentrantCase kCases[] = {
      {"a:1", "b:1", "c:1"},
      {"a:2", "b:2"},
      0},
+    {"HandlerRemovesAndAddsAgainAListenerNotYetReached",
+     [](ReentrancyFixture& f) {
+         Recorder* b = f.b;
+         f.a->action = [b](Event<float>&) {
+             VexloExtensions::removeListener<float>(*b, "E", b->floatHandler());
+             VexloExtensions::addListener<float>(*b, "E", b->floatHandler());
+         };
+     },
+     // b is in the table again when its turn comes, so it is called, once, without a warning.
+     {"a:1", "b:1", "c:1"},
+     {"a:2", "c:2", "b:2"},
+     0},
+    {"HandlerRemovesAListenerTwiceAddedOnce",
+     [](ReentrancyFixture& f) {
+         Recorder* b = f.b;
+         f.a->action = [b](Event<float>&) {
+             VexloExtensions::removeListener<float>(*b, "E", b->floatHandler());
+             VexloExtensions::addListener<float>(*b, "E", b->floatHandler());
+             VexloExtensions::removeListener<float>(*b, "E", b->floatHandler());
+         };
+     },
+     {"a:1", "c:1"},
+     {"a:2", "c:2"},
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dispatcher, ReentrantSends, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReentrantCase>& param) { return param.param.name; });
+
+/// Registers in onEnable and unregisters in onDisable, as the game's components do.
+class EnabledRecorder : public Recorder {
+public:
+    void onEnable() override { VexloExtensions::addListener<float>(*this, "E", floatHandler()); }
+    void onDisable() override { VexloExtensions::removeListener<float>(*this, "E", floatHandler()); }
+};
+
+TEST_F(ReentrancyFixture, ListenerDisabledAndEnabledByAnEarlierHandlerIsStillCalled) {
+    auto& d = makeObject("d").addComponent<EnabledRecorder>();
+    d.journal = &journal;
+    d.label = "d";
+    step();
+    EnabledRecorder* dd = &d;
+    a->action = [dd](Event<float>&) {
+        dd->setEnabled(false);
+        dd->setEnabled(true);
+    };
+    log().clear();
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "b:1", "c:1", "d:1"}));
+    EXPECT_EQ(log().count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(ReentrancyFixture, APurgeDuringASendLeavesNothingRetainedAfterIt) {
+    // Retained handler values keep their target's liveness record referenced: count the references.
+    auto& x = makeRecorder("x");
+    const long baseline = x.liveness().use_count();
+    engine::Ref<engine::Component> dead(&makeRecorder("dead"));
+    engine::Object::destroyImmediate(&dead->sceneObject());
+    a->action = [dead](Event<float>&) {
+        Event<float> e("E", 0.0f);
+        VexloExtensions::dispatchEvent<float>(dead, e);
+    };
+    send();
+    a->action = nullptr;
+    for (int i = 0; i < 10; ++i) {
+        listen(x);
+        listen(x);  // a combined value, replaced by the first removal
+        VexloExtensions::removeListener<float>(x, "E", x.floatHandler());
+        VexloExtensions::removeListener<float>(x, "E", x.floatHandler());
+    }
+    EXPECT_EQ(x.liveness().use_count(), baseline);
+    journal.clear();
+    send(2.0f);
+    EXPECT_EQ(journal, (Strings{"a:2", "b:2", "c:2"}));
+}
 
 TEST_F(ReentrancyFixture, RemovedListenerIsNamedInTheWarning) {
     Recorder* bb = b;
@@ -160,6 +231,36 @@ TEST_F(ReentrancyFixture, HandlerDestroyingTheDispatcherEndsTheSend) {
     send();
     EXPECT_EQ(journal, (Strings{"a:1"}));
     EXPECT_EQ(Vexlo::Dispatcher::instance(), nullptr);
+}
+
+TEST_F(ReentrancyFixture, HandlerDestroyingTheDispatcherInANestedSendEndsBothSends) {
+    Vexlo::Dispatcher* d = dispatcher;
+    listen(*c, "OTHER");
+    c->action = [d](Event<float>& e) {
+        if (e.eventName() == "OTHER") engine::Object::destroyImmediate(&d->sceneObject());
+    };
+    Recorder* cc = c;
+    a->action = [cc](Event<float>&) {
+        Event<float> other("OTHER", 9.0f);
+        VexloExtensions::dispatchEvent<float>(cc, other);
+    };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "c:9"}));
+    step();  // the buried dispatcher is freed; its tables went with the outer send
+    EXPECT_EQ(Vexlo::Dispatcher::instance(), nullptr);
+}
+
+TEST_F(ReentrancyFixture, HandlerListRunsToItsEndWhileItsHandlersGrowTheTable) {
+    // a's entry holds two calls; the first adds enough listeners to move the entry array.
+    VexloExtensions::addListener<float>(*a, "E", EventHandler<float>(a, &Recorder::onOtherFloat));
+    std::vector<Recorder*> extra;
+    for (int i = 0; i < 40; ++i) extra.push_back(&makeRecorder("x" + std::to_string(i)));
+    a->action = [this, extra](Event<float>&) {
+        for (Recorder* x : extra) listen(*x);
+    };
+    send();
+    EXPECT_EQ(journal, (Strings{"a:1", "a:other", "b:1", "c:1"}));
+    EXPECT_EQ(dispatcher->listenerCount("E"), 43u);
 }
 
 TEST_F(ReentrancyFixture, AnExceptionInAHandlerLeavesTheDispatcherUsable) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -16,9 +21,16 @@ std::vector<std::string>& migrationCalls() {
     return calls;
 }
 
+/// Runs during every migration step (tests look at the disk while a migration is under way).
+std::function<void(const std::string& fileName)>& duringStep() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 /// Appends its digit to the record's level, so the resulting number shows the order of steps.
 std::string appendDigit(const std::string& json, const std::string& fileName, int digit, const std::string& step) {
     migrationCalls().push_back(step + " " + fileName);
+    if (duringStep()) duringStep()(fileName);
     if (fileName != "DataSO") return json;
     engine::Json record = engine::Json::parse(json);
     record["level"] = record["level"].get<int>() * 10 + digit;
@@ -59,11 +71,64 @@ public:
 
 constexpr int kCurrentVersion = 102000;
 
+/// While alive, every new file descriptor fails with "Too many open files", as on a busy device.
+class NoFreeFileDescriptors {
+public:
+    NoFreeFileDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &_saved);
+        rlimit low = _saved;
+        low.rlim_cur = std::min<rlim_t>(_saved.rlim_cur, 512);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) _taken.push_back(fd);
+    }
+    ~NoFreeFileDescriptors() {
+        for (int fd : _taken) ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &_saved);
+    }
+
+private:
+    rlimit _saved{};
+    std::vector<int> _taken;
+};
+
+/// Placed before the database in a scene, it takes every free file descriptor when it wakes (the
+/// documents are read by then), so the database's start-up finds its files unopenable.
+class DescriptorThief : public engine::Component {
+public:
+    static std::unique_ptr<NoFreeFileDescriptors>& taken() {
+        static std::unique_ptr<NoFreeFileDescriptors> holder;
+        return holder;
+    }
+    void awake() override { taken() = std::make_unique<NoFreeFileDescriptors>(); }
+    ENGINE_REFLECT(DescriptorThief, "VexloTest.DescriptorThief", engine::Component)
+};
+
+/// While alive, files cannot grow past a few bytes, as on a full disk.
+class TinyFileSizeLimit {
+public:
+    TinyFileSizeLimit() {
+        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        rlimit tiny = _saved;
+        tiny.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~TinyFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+
+private:
+    rlimit _saved{};
+    void (*_previousHandler)(int) = nullptr;
+};
+
 class DatabaseTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         migrationCalls().clear();
+        duringStep() = nullptr;
         _assets = dataDir() / "assets";
         engine::AssetDatabase::setRoot(_assets);
         writeAsset("data/DataSO.asset.json", R"({"type":"DataSO","fields":{"level":1,"version":102000,"sound":true}})");
@@ -73,6 +138,7 @@ protected:
     }
     void TearDown() override {
         engine::Files::simulateCrashAfterBytes(-1);
+        duringStep() = nullptr;
         engine::AssetDatabase::unloadAll();
         engine::AssetDatabase::setRoot(std::nullopt);
         EngineFixture::TearDown();
@@ -93,15 +159,18 @@ protected:
     }
 
     /// Loads a scene holding the database and a migration manager; start-up runs while it loads.
-    Database& startDatabase(const std::string& templateMember = R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})") {
-        writeAsset("scenes/Start.scene.json", R"({"objects":[
+    Database& startDatabase(const std::string& templateMember = R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})",
+                            const std::string& firstObject = "") {
+        writeAsset("scenes/Start.scene.json", R"({"objects":[)" + firstObject + R"(
             {"name":"Database","components":[{"type":"Database","fields":{
                 "_saveData":[{"asset":"data/DataSO.asset.json"},{"asset":"data/Settings.asset.json"}],
                 "_migrationManager":{"ref":"migrations"}}}]},
             {"name":"Migrations","id":"migrations","components":[{"type":"Vexlo.DBMigrationManager","fields":{)" +
                                                  templateMember + R"(}}]}]})");
         engine::Scene& scene = engine::loadScene("scenes/Start.scene.json");
-        return *scene.rootObjects().front()->getComponent<Database>();
+        for (engine::SceneObject* object : scene.rootObjects())
+            if (auto* database = object->getComponent<Database>()) return *database;
+        throw std::logic_error("no database in the scene");
     }
     DataSO& record() { return engine::AssetDatabase::load<DataSO>("data/DataSO.asset.json"); }
     SettingsSO& settings() { return engine::AssetDatabase::load<SettingsSO>("data/Settings.asset.json"); }
@@ -174,6 +243,104 @@ TEST_F(DatabaseTest, MigrationRunsNewerStepsInOrderOnEveryFile) {
     EXPECT_NE(world().findObject("Versions"), nullptr);
     step();
     EXPECT_EQ(world().findObject("Versions"), nullptr);
+}
+
+TEST_F(DatabaseTest, MigrationWritesEachFileOnceWithTheNewVersion) {
+    writeSave("DataSO_0.sdata", R"({"level":5,"version":100000})");
+    writeSave("VexloTest.SettingsSO_1.sdata", R"({"volume":8})");
+    std::vector<std::string> recordOnDisk;
+    duringStep() = [&](const std::string&) { recordOnDisk.push_back(readSave("DataSO_0.sdata")); };
+    startDatabase();
+    // Until the end every file holds what the player had: a run stopped midway migrates again.
+    for (const std::string& seen : recordOnDisk) EXPECT_EQ(seen, R"({"level":5,"version":100000})");
+    EXPECT_EQ(recordOnDisk.size(), 4u);
+    const engine::Json record = engine::Json::parse(readSave("DataSO_0.sdata"));
+    EXPECT_EQ(record["level"], 512);
+    EXPECT_EQ(record["version"], kCurrentVersion);
+    EXPECT_EQ(readSave("VexloTest.SettingsSO_1.sdata"), R"({"volume":8})");
+}
+
+TEST_F(DatabaseTest, AMigrationStoppedBeforeItsWritesRunsAgainFromTheOldFiles) {
+    writeSave("DataSO_0.sdata", R"({"level":5,"version":100000})");
+    engine::Files::simulateCrashAfterBytes(0);  // every write is cut off, as by a power cut
+    startDatabase();
+    engine::Files::simulateCrashAfterBytes(-1);
+    EXPECT_EQ(readSave("DataSO_0.sdata"), R"({"level":5,"version":100000})");
+
+    engine::AssetDatabase::unloadAll();
+    world().unloadScene(*world().loadedScenes().front());
+    migrationCalls().clear();
+    startDatabase();
+    EXPECT_EQ(migrationCalls().front(), "V101 DataSO");
+    EXPECT_EQ(engine::Json::parse(readSave("DataSO_0.sdata"))["level"], 512);  // migrated once, not twice
+}
+
+TEST_F(DatabaseTest, AFileThatCannotBeOpenedStaysAndIsNeverWrittenOver) {
+    writeSave("DataSO_0.sdata", R"({"level":42,"version":102000})");
+    const engine::Bytes progress = engine::Files::readAll(savePath("DataSO_0.sdata"));
+    Database* database =
+        &startDatabase(R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})",
+                       R"({"name":"Thief","components":[{"type":"VexloTest.DescriptorThief"}]},)");
+    DescriptorThief::taken().reset();
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[Database::loadGame] Could not open file '" + savePath("DataSO_0.sdata") +
+                                   "': Too many open files. The file is left as it is and will not be saved during "
+                                   "this run."));
+    EXPECT_FALSE(log().containsFragment("Could not find file"));
+    EXPECT_FALSE(engine::Files::exists(savePath("DataSO_0.sdata.corrupt")));
+    EXPECT_EQ(record().level, 1);  // the reset values, in memory only
+
+    record().level = 3;
+    database->saveGame();
+    EXPECT_EQ(engine::Files::readAll(savePath("DataSO_0.sdata")), progress);
+    EXPECT_EQ(readSave("VexloTest.SettingsSO_1.sdata"), R"({"volume":3})");  // the others are saved
+
+    // The next start reads the player's progress again.
+    engine::AssetDatabase::unloadAll();
+    world().unloadScene(*world().loadedScenes().front());
+    startDatabase();
+    EXPECT_EQ(record().level, 42);
+}
+
+TEST_F(DatabaseTest, AFailedSaveLogsTheFileAndTheReasonAndLeavesNoTemporaryFile) {
+    Database& database = startDatabase();
+    const std::string record = savePath("DataSO_0.sdata");
+    struct Case {
+        const char* label;
+        std::function<void()> breakIt;
+        std::function<void()> repair;
+        std::string reason;
+        size_t failingFiles;
+    };
+    const std::filesystem::path folder = dataDir() / "savedata";
+    std::unique_ptr<TinyFileSizeLimit> limit;
+    const Case cases[] = {
+        {"savedata is a file",
+         [&] {
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder) << "x";
+         },
+         [&] { std::filesystem::remove(folder); }, "Could not create directory '" + folder.string() + "/'", 2},
+        {"the save path is a folder",
+         [&] {
+             std::filesystem::remove(record);
+             std::filesystem::create_directories(record);
+         },
+         [&] { std::filesystem::remove_all(record); }, "Could not replace file '" + record + "': Is a directory", 1},
+        {"the disk is full", [&] { limit = std::make_unique<TinyFileSizeLimit>(); }, [&] { limit.reset(); },
+         "Could not write file '" + record + ".tmp': File too large", 2},
+    };
+    for (const Case& c : cases) {
+        c.breakIt();
+        log().clear();
+        database.saveGame();
+        c.repair();
+        EXPECT_EQ(log().count(engine::LogLevel::Error), c.failingFiles) << c.label;  // one line a file
+        EXPECT_TRUE(log().containsFragment("[Database::saveGame] Could not save '" + record + "': " + c.reason)) << c.label;
+        EXPECT_FALSE(engine::Files::exists(record + ".tmp")) << c.label;
+        database.saveGame();
+        EXPECT_EQ(log().count(engine::LogLevel::Error), c.failingFiles) << c.label;  // works again once repaired
+    }
 }
 
 TEST_F(DatabaseTest, MissingFileDuringMigrationIsLoggedAndWrittenAfterwards) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/arena/GameTypes.h"
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -14,7 +15,8 @@ class MainSceneTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
+        // The start scene holds the whole game: every class it names must be known.
+        arena::registerGameTypes();
     }
     void TearDown() override {
         engine::AssetDatabase::unloadAll();

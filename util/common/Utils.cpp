@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/platform/LocalClock.h"
+
 namespace Vexlo::Utility {
 
 namespace {
@@ -41,7 +43,7 @@ std::string channelHex(int value) {
 }  // namespace
 
 int64_t Utils::timestamp() {
-    return std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<seconds>(engine::LocalClock::now().time_since_epoch()).count();
 }
 
 LocalDateTime Utils::UnixTimeStampToDateTime(double unixTimeStamp) {
@@ -50,7 +52,7 @@ LocalDateTime Utils::UnixTimeStampToDateTime(double unixTimeStamp) {
 }
 
 LocalDateTime Utils::localNow() {
-    return toLocal(std::chrono::time_point_cast<microseconds>(std::chrono::system_clock::now()));
+    return toLocal(std::chrono::time_point_cast<microseconds>(engine::LocalClock::now()));
 }
 
 int Utils::getMinutesFrom(int64_t timestamp) {

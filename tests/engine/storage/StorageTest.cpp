@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -114,13 +116,59 @@ TEST_F(StorageTest, PreferencesPersistInTheDataFolder) {
     EXPECT_FALSE(engine::PreferenceStore(dataDir() / "prefs.json").hasKey("b"));
 }
 
-TEST_F(StorageTest, UnreadablePreferencesStartEmptyAndAreReplaced) {
-    engine::Files::writeAll(file("prefs.json"), bytesOf("{not json"));
+TEST_F(StorageTest, UnreadablePreferenceFilesAreSetAsideAndTheStoreStartsEmpty) {
+    for (const char* text : {"{not json", "[1, 2]", "7", "\"text\""}) {
+        engine::Files::writeAll(file("prefs.json"), bytesOf(text));
+        engine::PreferenceStore store(dataDir() / "prefs.json");
+        EXPECT_FALSE(store.hasKey("x")) << text;
+        EXPECT_TRUE(log().containsFragment("[PreferenceStore] Could not read '" + file("prefs.json") + "': ")) << text;
+        EXPECT_EQ(textOf(engine::Files::readAll(file("prefs.json.corrupt"))), text);
+        store.setInt("x", 1);
+        EXPECT_EQ(engine::PreferenceStore(dataDir() / "prefs.json").getInt("x"), 1) << text;
+        fs::remove(file("prefs.json.corrupt"));
+        log().clear();
+    }
+}
+
+TEST_F(StorageTest, OnlyWholeNumbersInRangeAreRead) {
+    engine::Files::writeAll(file("prefs.json"),
+                            bytesOf(R"({"huge":1e300,"wraps":4294967297,"fraction":1.9,"flag":true,"text":"3",)"
+                                    R"("list":[1],"low":-2147483648,"high":2147483647,"above":2147483648,"ok":5})"));
     engine::PreferenceStore store(dataDir() / "prefs.json");
-    EXPECT_FALSE(store.hasKey("x"));
-    EXPECT_TRUE(log().containsFragment("[PreferenceStore] Could not read"));
-    store.setInt("x", 1);
-    EXPECT_EQ(engine::PreferenceStore(dataDir() / "prefs.json").getInt("x"), 1);
+    for (const char* bad : {"huge", "wraps", "fraction", "flag", "text", "list", "above"}) {
+        EXPECT_FALSE(store.hasKey(bad)) << bad;
+        EXPECT_EQ(store.getInt(bad, -1), -1) << bad;
+        EXPECT_TRUE(log().containsFragment(std::string("[PreferenceStore] '") + bad + "' in '" + file("prefs.json") +
+                                           "' is not a whole number in the 32-bit range: "))
+            << bad;
+    }
+    EXPECT_EQ(store.getInt("low"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store.getInt("high"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store.getInt("ok"), 5);
+
+    // A change writes the file again with the values it could not read, unchanged.
+    store.setInt("ok", 6);
+    store.setInt("flag", 1);
+    const auto written = nlohmann::json::parse(textOf(engine::Files::readAll(file("prefs.json"))));
+    EXPECT_EQ(written["huge"], 1e300);
+    EXPECT_EQ(written["wraps"], 4294967297u);
+    EXPECT_EQ(written["text"], "3");
+    EXPECT_EQ(written["ok"], 6);
+    EXPECT_EQ(written["flag"], 1);
+    EXPECT_FALSE(fs::exists(file("prefs.json.corrupt")));
+}
+
+TEST_F(StorageTest, AKeyThatIsNotUtf8IsRefusedAndLaterWritesStillWork) {
+    engine::PreferenceStore store(dataDir() / "prefs.json");
+    store.setInt("kept", 4);
+    store.setInt(std::string("bad\xff\xfe"), 1);
+    EXPECT_FALSE(store.hasKey(std::string("bad\xff\xfe")));
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[PreferenceStore::setInt] The key is not valid UTF-8 text and is not stored."));
+    store.setInt("after", 2);
+    engine::PreferenceStore reopened(dataDir() / "prefs.json");
+    EXPECT_EQ(reopened.getInt("kept"), 4);
+    EXPECT_EQ(reopened.getInt("after"), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,35 @@ TEST_F(TweenTest, ATweenOfADestroyedTargetEndsSilently) {
     tween.kill(true);  // a stale handle does nothing
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(log().count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(TweenTest, EndedTweensLeaveTheManagerByItsNextUpdate) {
+    // Each tween holds a token in a callback; the token goes once the manager has let the tween go.
+    struct Case {
+        const char* how;
+        std::function<void(engine::TweenHandle&, engine::SceneObject&)> end;
+    };
+    const Case cases[] = {
+        {"completes", [](engine::TweenHandle&, engine::SceneObject&) {}},
+        {"killed by its handle", [](engine::TweenHandle& h, engine::SceneObject&) { h.kill(); }},
+        {"killed from another tween's update",
+         [](engine::TweenHandle&, engine::SceneObject& o) {
+             Tweens::delayedCall(0.0f, [&o] { engine::TweenManager::current().killTweensOf(&o); });
+         }},
+        {"target destroyed", [](engine::TweenHandle&, engine::SceneObject& o) { engine::Object::destroy(&o); }},
+    };
+    for (const Case& c : cases) {
+        auto& object = makeObject("Mover");
+        auto token = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = token;
+        auto handle = Tweens::moveLocalX(object.transform(), 1.0f, 0.2f).setOnKill([token] {});
+        token.reset();
+        step(1, 0.1f);
+        c.end(handle, object);
+        step(3, 0.1f);
+        EXPECT_TRUE(watch.expired()) << c.how;
+        EXPECT_EQ(engine::TweenManager::current().activeCount(), 0u) << c.how;
+    }
 }
 
 TEST_F(TweenTest, ZeroDelayCallsRunAtTheNextUpdateOnly) {

@@ -1,0 +1,76 @@
+#pragma once
+// An output that plays nothing aloud: it records every start, stop, pause and resume (which
+// clip, when, at what gain and pitch) and, while capturing, mixes what would be heard into a
+// stereo buffer in step with the engine clock, which can be written as a WAV file.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Ref.h"
+
+namespace engine {
+
+struct AudioEvent {
+    enum class Kind { Start, Stop, Pause, Resume };
+    Kind kind;
+    /// Engine time (unscaled seconds since start) of the frame in which it happened.
+    double time;
+    Ref<AudioClip> clip;
+    float gain;
+    float pitch;
+    float spatialBlend;
+    /// Which voice: one per audio source.
+    int voice;
+};
+
+class VirtualAudioBackend final : public AudioBackend {
+public:
+    static constexpr int kDefaultSampleRate = 44100;
+
+    VirtualAudioBackend();
+    ~VirtualAudioBackend() override;
+
+    std::string_view name() const override { return "virtual"; }
+    std::unique_ptr<AudioVoice> createVoice() override;
+    void setListener(const ListenerState& listener) override { _listener = listener; }
+    void advance(float seconds) override;
+
+    [[nodiscard]] const std::vector<AudioEvent>& events() const { return _events; }
+    /// Keeps the capacity, so recording stays free of allocations once warmed up.
+    void clearEvents() { _events.clear(); }
+    /// Starts (again) from an empty buffer: from now on every frame is mixed.
+    void startCapture(int sampleRate = kDefaultSampleRate);
+    [[nodiscard]] bool capturing() const { return _capturing; }
+    [[nodiscard]] int captureRate() const { return _rate; }
+    /// Interleaved stereo samples mixed since startCapture (not clamped).
+    [[nodiscard]] const std::vector<float>& captured() const { return _mix; }
+    [[nodiscard]] double capturedSeconds() const { return static_cast<double>(_mix.size() / 2) / _rate; }
+    /// Largest absolute sample between two times (seconds since startCapture).
+    [[nodiscard]] float peak(double from, double to) const;
+    /// Root mean square between two times.
+    [[nodiscard]] float rms(double from, double to) const;
+    /// The capture as 16-bit stereo WAV; false (logged) when the file cannot be written.
+    [[nodiscard]] bool writeCapture(const std::string& path) const;
+
+    /// Voices currently producing sound.
+    [[nodiscard]] int activeVoiceCount() const;
+
+private:
+    class Voice;
+    friend class Voice;
+    void record(AudioEvent::Kind kind, const Voice& voice);
+
+    std::vector<AudioEvent> _events;
+    std::vector<Voice*> _voices;
+    std::vector<float> _mix;
+    ListenerState _listener;
+    int _rate = kDefaultSampleRate;
+    bool _capturing = false;
+    double _mixedUntil = 0.0;
+    int _nextVoiceId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "game/daynight/NightController.h"
+
+#include <algorithm>
+
+#include "core/VexloExtensions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+#include "game/daynight/StateController.h"
+#include "game/shared/Events.h"
+
+using Vexlo::EventHandler;
+using Vexlo::VexloExtensions;
+
+namespace {
+using SignalHandler = EventHandler<engine::Object*>;
+using BotHandler = EventHandler<engine::SceneObject*>;
+}  // namespace
+
+void NightController::awake() { _levelTotalEnemy = totalEnemy; }
+
+void NightController::onEnable() {
+    VexloExtensions::addListener(*this, Events::GAME_STARTED, SignalHandler(this, &NightController::gameStarted));
+    VexloExtensions::addListener(*this, Events::ENEMY_KILLED, BotHandler(this, &NightController::enemyKilled));
+    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &NightController::gameStoped));
+    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &NightController::gameStoped));
+    VexloExtensions::addListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &NightController::levelLoaded));
+}
+
+void NightController::onDisable() {
+    VexloExtensions::removeListener(*this, Events::GAME_STARTED, SignalHandler(this, &NightController::gameStarted));
+    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED, BotHandler(this, &NightController::enemyKilled));
+    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &NightController::gameStoped));
+    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &NightController::gameStoped));
+    VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &NightController::levelLoaded));
+}
+
+void NightController::gameStarted(engine::Object*, Signal&) {
+    _gameStarted = true;
+    engine::World& world = engine::World::current();
+    _enemies.clear();
+    for (engine::SceneObject* bot : world.findObjectsWithTag("Enemy"))
+        if (!bot->isDestroyPending()) _enemies.emplace_back(bot);
+    _player = nullptr;
+    for (engine::SceneObject* player : world.findObjectsWithTag("Player"))
+        if (!player->isDestroyPending()) {
+            _player = &player->transform();
+            break;
+        }
+    _spawnPoints.clear();
+    for (PowerUpSpawner* spawner : world.findObjectsOfType<PowerUpSpawner>()) _spawnPoints.emplace_back(spawner);
+}
+
+void NightController::gameStoped(engine::Object*, Signal&) { _gameStarted = false; }
+
+void NightController::levelLoaded(engine::Object*, Signal&) {
+    // The "State" object may outlive the level (it can sit in the game scene); a retry must
+    // start from the level's full field, not from the count the last match eliminated down to.
+    if (_levelTotalEnemy < 0) _levelTotalEnemy = totalEnemy;
+    totalEnemy = _levelTotalEnemy;
+}
+
+void NightController::enemyKilled(engine::Object*, Vexlo::Event<engine::SceneObject*>& e) {
+    engine::SceneObject* bot = e.data();
+    const auto found = std::find_if(_enemies.begin(), _enemies.end(),
+                                    [bot](const engine::Ref<engine::SceneObject>& r) { return r.get() == bot; });
+    // A bot reported twice must not complete the level twice.
+    if (found == _enemies.end()) return;
+    _enemies.erase(found);
+    if (bot) engine::Object::destroy(bot);
+    forgetDeadEnemies();
+    if (_enemies.empty()) {
+        Vexlo::Event<engine::Object*> completed(Events::LEVEL_COMPLETED, this);
+        VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(this), completed);
+    }
+}
+
+void NightController::forgetDeadEnemies() {
+    std::erase_if(_enemies, [](const engine::Ref<engine::SceneObject>& r) { return !r || r->isDestroyPending(); });
+}
+
+size_t NightController::livingEnemyCount() const {
+    return static_cast<size_t>(std::count_if(_enemies.begin(), _enemies.end(), [](const engine::Ref<engine::SceneObject>& r) {
+        return r && !r->isDestroyPending();
+    }));
+}
+
+void NightController::killEnemy() {
+    if (!_gameStarted || totalEnemy <= wantedMinEnemy) return;
+    _eliminationValue = totalEnemy / 2;
+    totalEnemy -= _eliminationValue;
+    const int targetCount = totalEnemy;
+    forgetDeadEnemies();
+    const int living = static_cast<int>(_enemies.size());
+    // Shooting has already brought the field down to the target.
+    if (targetCount >= living) return;
+
+    // Without a player (it was removed) distances are taken from the world's origin.
+    const engine::Vector3 center = _player ? _player->position() : engine::Vector3(0.0f);
+    std::sort(_enemies.begin(), _enemies.end(),
+              [&center](const engine::Ref<engine::SceneObject>& a, const engine::Ref<engine::SceneObject>& b) {
+                  const engine::Vector3 da = a->transform().position() - center;
+                  const engine::Vector3 db = b->transform().position() - center;
+                  return glm::dot(da, da) < glm::dot(db, db);
+              });
+    totalEnemy = living;
+    for (int i = 0; i < living - targetCount; ++i) {
+        if (totalEnemy <= wantedMinEnemy) continue;
+        // Removed directly: no ENEMY_KILLED, no grave, no pick-ups, no completion check.
+        engine::Object::destroy(_enemies.back().get());
+        _enemies.pop_back();
+        --totalEnemy;
+    }
+}
+
+void NightController::checkEnemyCount() {
+    if (!_gameStarted || totalEnemy > wantedMinEnemy) return;
+    Vexlo::Event<engine::Transform*> e(Events::GO_AROUND_PLAYER, _player.get());
+    VexloExtensions::dispatchEvent<engine::Transform*>(engine::Ref<engine::Component>(this), e);
+    engine::Log::info(kGoAroundPlayerMessage);
+}
+
+void NightController::spawnPowerUps() {
+    StateController* state = sceneObject().getComponent<StateController>();
+    for (const engine::Ref<PowerUpSpawner>& spawner : _spawnPoints) {
+        if (!_gameStarted) break;
+        if (!spawner) continue;
+        spawner->spawn(state);
+        spawner->respawnTimer = _respawnTimer;
+    }
+}
+
+void NightController::deletePowerUps() {
+    for (const engine::Ref<PowerUpSpawner>& spawner : _spawnPoints) {
+        if (!_gameStarted) break;
+        if (spawner) spawner->deletePowerUp();
+    }
+}

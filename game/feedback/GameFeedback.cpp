@@ -1,0 +1,174 @@
+#include "game/feedback/GameFeedback.h"
+
+#include "audio/AudioManager.h"
+#include "audio/AudioPlayer.h"
+#include "core/VexloConstants.h"
+#include "core/VexloExtensions.h"
+#include "engine/audio/AudioClips.h"
+#include "game/shared/Events.h"
+#include "haptics/HapticManager.h"
+
+namespace game {
+
+namespace {
+
+using Vexlo::AudioFX;
+using Vexlo::AudioPlayer;
+using Vexlo::HapticFeedbackType;
+using Vexlo::HapticManager;
+using Signal = Vexlo::EventHandler<engine::Object*>;
+
+struct SoundDef {
+    AudioFX key;
+    float volumeMin, volumeMax;
+    float pitchMin, pitchMax;
+    bool randomPitch;
+};
+
+// Shots vary a little so a burst does not sound like one sample repeating.
+constexpr SoundDef kSounds[] = {
+    {AudioFX::Counter, 1, 1, 1, 1, false},          {AudioFX::ShotShotgun, 0.8f, 0.9f, 0.95f, 1.05f, true},
+    {AudioFX::ShotPistol, 0.7f, 0.8f, 0.95f, 1.08f, true}, {AudioFX::ShotRifle, 0.6f, 0.7f, 0.95f, 1.1f, true},
+    {AudioFX::ShotGrenadeLauncher, 0.8f, 0.8f, 1, 1, false}, {AudioFX::GrenadeBlast, 1, 1, 0.9f, 1.05f, true},
+    {AudioFX::PickUp, 0.8f, 0.8f, 1, 1, false},     {AudioFX::Boost, 0.8f, 0.8f, 1, 1, false},
+    {AudioFX::Hit, 0.7f, 0.8f, 0.9f, 1.1f, true},   {AudioFX::Death, 0.9f, 0.9f, 1, 1, false},
+    {AudioFX::DayStinger, 0.8f, 0.8f, 1, 1, false}, {AudioFX::NightStinger, 0.8f, 0.8f, 1, 1, false},
+    {AudioFX::Win, 1, 1, 1, 1, false},              {AudioFX::Loss, 1, 1, 1, 1, false},
+    {AudioFX::ButtonClick, 0.6f, 0.6f, 1, 1, false},
+};
+
+constexpr AudioFX kGunSounds[] = {AudioFX::ShotShotgun, AudioFX::ShotPistol, AudioFX::ShotRifle,
+                                  AudioFX::ShotGrenadeLauncher};
+
+}  // namespace
+
+void GameFeedback::awake() {
+    using engine::SceneObject;
+    _mixer.exposeVolume(Vexlo::AudioManager::ExposedVolumeParam, _mixer.masterGroup());
+    engine::AudioMixerGroup& musicGroup = _mixer.addGroup("Music");
+    musicGroup.setVolumeDb(-6.0f);  // music sits under the effects
+
+    SceneObject& managerObject = SceneObject::create("AudioManager", &transform());
+    managerObject.setActive(false);
+    auto& manager = managerObject.addComponent<Vexlo::AudioManager>();
+    manager.setMixer(&_mixer);
+    manager.setAudioParent(&managerObject.transform());
+    managerObject.setActive(true);
+
+    std::vector<Vexlo::AudioData<AudioFX>> table;
+    for (const SoundDef& def : kSounds) {
+        engine::AudioClip* clip = engine::AudioClips::loadResource("Audio/" + Vexlo::toString(def.key));
+        Vexlo::BasicAudioSO::Settings settings;
+        if (clip) settings.clips = {clip};
+        settings.volume = {def.volumeMin, def.volumeMax};
+        settings.pitch = {def.pitchMin, def.pitchMax};
+        settings.usePitch = def.randomPitch;
+        settings.randomPitch = def.randomPitch;
+        _sounds.push_back(std::make_unique<Vexlo::BasicAudioSO>(settings));
+        _sounds.back()->setName(Vexlo::toString(def.key));
+        table.push_back({def.key, _sounds.back().get()});
+    }
+    if (!AudioPlayer::Singleton::instance())
+        SceneObject::create("AudioPlayer").addComponent<AudioPlayer>().setAudioList(std::move(table));
+    if (!HapticManager::instance()) SceneObject::create("HapticManager").addComponent<HapticManager>();
+
+    _music.configure({.assetName = kMusicName, .volume = 0.7f});
+    auto& musicSource = sceneObject().addComponent<engine::AudioSource>();
+    musicSource.setOutputAudioMixerGroup(&musicGroup);
+    _musicSource = &musicSource;
+}
+
+void GameFeedback::start() {
+    if (!_musicSource) return;
+    if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance(); manager && !manager->isSoundOn()) return;
+    _music.play(_musicSource.get());
+    _music.fadeIn(2.0f, _musicSource.get());
+}
+
+void GameFeedback::onEnable() {
+    using Vexlo::VexloExtensions;
+    VexloExtensions::addListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
+    VexloExtensions::addListener(*this, Events::ENEMY_KILLED,
+                                 Vexlo::EventHandler<engine::SceneObject*>(this, &GameFeedback::onEnemyKilled));
+    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &GameFeedback::onLevelCompleted));
+    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &GameFeedback::onLevelFailed));
+    VexloExtensions::addListener(*this, Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
+                                 Vexlo::EventHandler<bool>(this, &GameFeedback::onSoundState));
+}
+
+void GameFeedback::onDisable() {
+    using Vexlo::VexloExtensions;
+    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
+    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED,
+                                    Vexlo::EventHandler<engine::SceneObject*>(this, &GameFeedback::onEnemyKilled));
+    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &GameFeedback::onLevelCompleted));
+    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &GameFeedback::onLevelFailed));
+    VexloExtensions::removeListener(*this, Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
+                                    Vexlo::EventHandler<bool>(this, &GameFeedback::onSoundState));
+}
+
+void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) {
+    if (HapticManager* haptics = HapticManager::instance()) haptics->setIsActive(!disableHaptic);
+    // The same event a settings control sends, so every listener hears it.
+    Vexlo::Event<bool> e(Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED, sound);
+    if (Vexlo::Dispatcher* dispatcher = Vexlo::Dispatcher::instance()) dispatcher->dispatch<bool>(this, e, false);
+    else if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance()) manager->setSoundOn(sound);
+}
+
+void GameFeedback::onSoundState(engine::Object*, Vexlo::Event<bool>& e) {
+    // The music plays on its own source, outside the manager's switch.
+    engine::AudioSource* source = _musicSource.get();
+    if (!source) return;
+    if (!e.data()) _music.pause(source);
+    else if (source->isPaused() || !source->isPlaying()) _music.resume(source);
+}
+
+void GameFeedback::onCanFight(engine::Object*, Vexlo::Event<bool>& e) {
+    AudioPlayer::PlaySFX(e.data() ? AudioFX::NightStinger : AudioFX::DayStinger);
+}
+
+void GameFeedback::onEnemyKilled(engine::Object*, Vexlo::Event<engine::SceneObject*>&) {
+    AudioPlayer::PlaySFX(AudioFX::Death);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackMedium);
+}
+
+void GameFeedback::onLevelCompleted(engine::Object*, Vexlo::Event<engine::Object*>&) {
+    AudioPlayer::PlaySFX(AudioFX::Win, false, true);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackSuccess);
+}
+
+void GameFeedback::onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>&) {
+    // The player's death and the loss come together.
+    AudioPlayer::PlaySFX(AudioFX::Death);
+    AudioPlayer::PlaySFX(AudioFX::Loss, false, true);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackError);
+}
+
+void GameFeedback::gunFired(int gunType) {
+    if (gunType < 0 || gunType >= static_cast<int>(std::size(kGunSounds))) return;
+    AudioPlayer::PlaySFX(kGunSounds[gunType], true);
+}
+
+void GameFeedback::grenadeExploded() {
+    AudioPlayer::PlaySFX(AudioFX::GrenadeBlast, true);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackLight);
+}
+
+void GameFeedback::characterHit(bool player) {
+    AudioPlayer::PlaySFX(AudioFX::Hit, !player);
+    if (player) HapticManager::Feedback(HapticFeedbackType::FeedbackHeavy);
+}
+
+void GameFeedback::pickedUp() {
+    AudioPlayer::PlaySFX(AudioFX::PickUp);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackSelection);
+}
+
+void GameFeedback::boosted() { AudioPlayer::PlaySFX(AudioFX::Boost); }
+
+void GameFeedback::buttonClicked() {
+    AudioPlayer::PlaySFX(AudioFX::ButtonClick);
+    HapticManager::Feedback(HapticFeedbackType::FeedbackSelection);
+}
+
+}  // namespace game

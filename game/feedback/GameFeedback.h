@@ -1,0 +1,60 @@
+#pragma once
+// The game's sound and vibration: it builds the audio manager, the effect player with the game's
+// sounds (Resources/Audio/<key>.wav, made by scripts/make-sounds.py), the music and the haptic
+// manager, and turns the match's events into effects: day and night stingers (CAN_FIGHT), a bot's
+// death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED). Shots, hits, pick-ups, boosts
+// and menu buttons send no event, so their code calls the static entries below.
+
+#include <memory>
+#include <vector>
+
+#include "audio/AudioFX.h"
+#include "audio/BasicAudioSO.h"
+#include "audio/MusicSO.h"
+#include "core/Event.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+class GameFeedback : public engine::Component {
+public:
+    static constexpr const char* kMusicName = "Music";
+
+    /// The saved switches: `sound` (sound on) and `disableHaptic`.
+    void applySavedSwitches(bool sound, bool disableHaptic);
+
+    // For the match and the menus.
+    /// `gunType` as the match numbers its guns: shotgun 0, pistol 1, assault rifle 2, grenade launcher 3.
+    static void gunFired(int gunType);
+    static void grenadeExploded();
+    /// `player` true when the player was hit (it also vibrates).
+    static void characterHit(bool player);
+    static void pickedUp();
+    static void boosted();
+    static void buttonClicked();
+
+    [[nodiscard]] engine::AudioSource* musicSource() const { return _musicSource.get(); }
+    [[nodiscard]] engine::AudioMixer& mixer() { return _mixer; }
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void onCanFight(engine::Object*, Vexlo::Event<bool>& e);
+    void onEnemyKilled(engine::Object*, Vexlo::Event<engine::SceneObject*>& e);
+    void onLevelCompleted(engine::Object*, Vexlo::Event<engine::Object*>& e);
+    void onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>& e);
+    void onSoundState(engine::Object*, Vexlo::Event<bool>& e);
+
+    engine::AudioMixer _mixer;
+    std::vector<std::unique_ptr<Vexlo::BasicAudioSO>> _sounds;
+    Vexlo::MusicSO _music;
+    engine::Ref<engine::AudioSource> _musicSource;
+};
+
+}  // namespace game

@@ -1,0 +1,733 @@
+#!/usr/bin/env python3
+"""Writes the game's authored content under assets/: the guns and their projectiles, pick-ups and
+power-ups, the player and bot characters, five level templates of rising difficulty with their
+level assets, the day and night looks, and the start scene.
+
+Run from anywhere:  python3 scripts/content/generate.py [--out FOLDER]
+(--out writes the documents under FOLDER instead of assets/; a test compares the two.)
+Plain python3, no packages. The output is deterministic (same input, same bytes), so a diff of
+assets/ after a run shows exactly what a change to this file did.
+
+Component and asset types listed in PENDING (not built yet) are left out of the documents, and
+so are the references to them: the content then loads with what exists and fills in as the
+game's modules land. Take a type off PENDING once the game declares it (the script says when
+that is the case). Tuning values sit in LEVELS, GUNS, BOT_KINDS and PICKUPS below.
+"""
+
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# Physics layers (numbers; the masks in game/shared/Layers.h are 1 << number).
+DEFAULT, PLAYER, COLLECTABLE, HITBOX, ENEMY, BULLET, BUILDING, GRENADE, ZONE = 0, 7, 9, 10, 11, 12, 13, 14, 15
+SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad": 5}
+
+# ---- what the C++ sources declare ----------------------------------------------------------------
+
+SOURCE_DIRS = ["engine", "core", "persistence", "game", "ui", "camera", "util", "app", "audio", "apps"]
+REFLECT = re.compile(r'ENGINE_REFLECT\(\s*\w+\s*,\s*"([^"]+)"')
+REGISTER = re.compile(r'registerType<[^>]+>\(\s*"([^"]+)"')
+
+
+def declared_types():
+    found = set()
+    for top in SOURCE_DIRS:
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    with open(os.path.join(folder, name), encoding="utf-8") as f:
+                        text = f.read()
+                    found.update(REFLECT.findall(text))
+                    found.update(REGISTER.findall(text))
+    return found
+
+
+# Types the documents name that the game does not declare yet.
+PENDING = {
+    "GameManager", "LevelManager", "LevelGenerator", "Level", "LevelSO",
+    "StateController", "NightController", "PowerUpSpawner", "WeatherController",
+    "ColorAdjustmentSO", "ChannelMixerSO", "VignetteSO",
+    "Gun", "GunController", "Projectile", "Louncher", "VexloCore.GunSO",
+    "Collectable", "CollectableSpawner", "PlayerController", "HealthBar", "HitBox",
+    "EnemyController", "EnemySpawner", "EnemyChecker",
+    "UIGameMenuCanvas", "UITutorial", "engine.FloatingJoystick",
+    "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
+}
+SKIPPED = set()
+
+
+def have(type_name):
+    if type_name not in PENDING:
+        return True
+    SKIPPED.add(type_name)
+    return False
+
+
+# ---- document building ---------------------------------------------------------------------------
+
+
+def vec(x=0.0, y=0.0, z=0.0):
+    return {"x": x, "y": y, "z": z}
+
+
+def color(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def ref(target):
+    return {"ref": target}
+
+
+def prefab(path):
+    return {"prefab": path}
+
+
+def asset(path):
+    return {"asset": path}
+
+
+def comp(type_name, fields=None, cid=None, enabled=None):
+    c = {"type": type_name}
+    if cid:
+        c["id"] = cid
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, components=(), children=(), oid=None, tag=None, layer=None, active=None, position=None,
+        rotation=None, scale=None, rect=None):
+    o = {"name": name}
+    if oid:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    transform = {}
+    if rect is not None:
+        transform = {"type": "engine.RectTransform", "fields": rect}
+    if position is not None:
+        transform["position"] = position
+    if rotation is not None:
+        transform["rotation"] = rotation
+    if scale is not None:
+        transform["scale"] = scale
+    if transform:
+        o["transform"] = transform
+    kept = [c for c in components if c is not None and have(c["type"])]
+    if kept:
+        o["components"] = kept
+    kids = [c for c in children if c is not None]
+    if kids:
+        o["children"] = kids
+    return o
+
+
+def shape(kind, rgba, name="Shape", position=None, scale=None, rotation=None, oid=None, active=None):
+    return obj(name, [comp("engine.PrimitiveShape", {"shape": SHAPE[kind], "color": rgba})], oid=oid,
+               position=position, scale=scale, rotation=rotation, active=active)
+
+
+def drop_dangling(document):
+    """Removes references to ids that no kept object or component carries (their type was left
+    out), so a document never points at something that is not in it."""
+    ids = set()
+
+    def collect(o):
+        if "id" in o:
+            ids.add(o["id"])
+        for c in o.get("components", []):
+            if "id" in c:
+                ids.add(c["id"])
+        for child in o.get("children", []):
+            collect(child)
+
+    roots = [document["root"]] if "root" in document else document.get("objects", [])
+    for r in roots:
+        collect(r)
+
+    def clean(value):
+        if isinstance(value, dict):
+            if set(value) == {"ref"}:
+                return value if value["ref"] in ids else None
+            return {k: clean(v) for k, v in value.items()}
+        if isinstance(value, list):
+            cleaned = [clean(v) for v in value]
+            return [v for v in cleaned if v is not None] if any(isinstance(v, dict) for v in value) else cleaned
+        return value
+
+    def walk(o):
+        for c in o.get("components", []):
+            if "fields" in c:
+                c["fields"] = {k: v for k, v in clean(c["fields"]).items()}
+        for child in o.get("children", []):
+            walk(child)
+
+    for r in roots:
+        walk(r)
+    return document
+
+
+WRITTEN = []
+# Folders that hold only generated documents; they are emptied first, so nothing stale stays.
+OWNED_FOLDERS = ["data/bench", "data/guns", "data/levels", "data/look", "templates/bench", "templates/bots", "templates/guns", "templates/levels",
+                 "templates/pickups", "templates/projectiles"]
+
+
+def write(relative, document):
+    path = os.path.join(ASSETS, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(document, indent=2) + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    WRITTEN.append(relative)
+
+
+def template(relative, root):
+    write(relative, drop_dangling({"root": root}))
+
+
+def data_asset(relative, type_name, fields):
+    if have(type_name):
+        write(relative, {"type": type_name, "fields": fields})
+
+
+# ---- guns and projectiles ------------------------------------------------------------------------
+
+# type: shotgun 0, pistol 1, ar 2, louncher 3. Bullets and pellets get an impulse of
+# projectileSpeed x (muzzle to target), so their speed grows with the distance; grenades fly at
+# projectileSpeed x 0.5 x distance per second.
+GUNS = [
+    {"name": "Shotgun", "type": 0, "projectile": "Pellet", "speed": 4.0, "life": 0.5, "delay": 1.1, "base": 0,
+     "color": color(0.55, 0.35, 0.2)},
+    {"name": "Pistol", "type": 1, "projectile": "Bullet", "speed": 5.0, "life": 0.8, "delay": 0.7, "base": 0,
+     "color": color(0.25, 0.25, 0.3)},
+    {"name": "AssaultRifle", "type": 2, "projectile": "Bullet", "speed": 6.0, "life": 0.8, "delay": 0.3, "base": -2,
+     "color": color(0.15, 0.3, 0.15)},
+    {"name": "GrenadeLauncher", "type": 3, "projectile": "Grenade", "speed": 3.0, "life": 0.0, "delay": 1.8,
+     "base": 0, "color": color(0.35, 0.3, 0.1)},
+]
+PROJECTILES = {
+    # name: (kind 0 bullet / 1 grenade, damage, radius, colour)
+    "Bullet": (0, 8, 0.1, color(1.0, 0.85, 0.2)),
+    "Pellet": (0, 7, 0.08, color(1.0, 0.6, 0.2)),
+    "Grenade": (1, 20, 0.18, color(0.2, 0.25, 0.15)),
+}
+
+
+def projectile_template(name):
+    kind, damage, radius, rgba = PROJECTILES[name]
+    grenade = kind == 1
+    components = [
+        comp("engine.SphereCollider", {"_radius": radius, "_isTrigger": True}),
+        # Contacts need a body on one side; bullets fly on their impulse without gravity, the
+        # grenade is carried by its throw.
+        comp("engine.Rigidbody", {"_mass": 0.05, "_useGravity": False, "_isKinematic": grenade}),
+        comp("Projectile", {"_type": kind, "damage": damage}),
+        comp("Louncher") if grenade else None,
+        comp("engine.PrimitiveShape", {"shape": SHAPE["Sphere"], "color": rgba}),
+    ]
+    template("templates/projectiles/%s.prefab.json" % name,
+             obj(name, components, layer=GRENADE if grenade else BULLET, scale=vec(radius * 2, radius * 2, radius * 2)))
+
+
+def gun_model(gun, oid=None, active=None):
+    """A gun as a character holds it: the muzzle must be the first child."""
+    return obj(gun["name"], [comp("Gun", {"gunSO": asset("data/guns/%s.asset.json" % gun["name"]),
+                                          "muzzle": ref(oid + "Muzzle") if oid else ref("muzzle")})],
+               children=[obj("Muzzle", oid=(oid + "Muzzle") if oid else "muzzle", position=vec(0, 0, 0.55)),
+                         shape("Cube", gun["color"], "Body", position=vec(0, 0, 0.2), scale=vec(0.14, 0.14, 0.6))],
+               oid=oid, active=active)
+
+
+def guns():
+    for name in PROJECTILES:
+        projectile_template(name)
+    for gun in GUNS:
+        data_asset("data/guns/%s.asset.json" % gun["name"], "VexloCore.GunSO", {
+            "type": gun["type"],
+            "projectilePrefab": prefab("templates/projectiles/%s.prefab.json" % gun["projectile"]),
+            "projectileSpeed": gun["speed"], "projectileLifeTime": gun["life"], "fireDelay": gun["delay"],
+            "gunBaseDamage": gun["base"]})
+        template("templates/guns/%s.prefab.json" % gun["name"], gun_model(gun))
+
+
+# ---- pick-ups ------------------------------------------------------------------------------------
+
+PICKUPS = {
+    # name: (gun name or None, plusDamage, plusHealth, power-up, shape, colour)
+    "DamageBoost": (None, 2, 0, False, "Cube", color(0.9, 0.2, 0.2)),
+    "HealthBoost": (None, 0, 20, False, "Cube", color(0.2, 0.85, 0.3)),
+    "PowerDamage": (None, 6, 0, True, "Sphere", color(1.0, 0.3, 0.1)),
+    "PowerHealth": (None, 0, 50, True, "Sphere", color(0.3, 1.0, 0.5)),
+}
+for _gun in GUNS:
+    PICKUPS[_gun["name"] + "PickUp"] = (_gun["name"], 0, 0, False, "Cube", _gun["color"])
+
+
+def pickups():
+    for name, (gun, damage, health, power, kind, rgba) in PICKUPS.items():
+        fields = {"plusDamage": damage, "plusHealth": health, "_powerUp": power}
+        if gun:
+            fields["gun"] = prefab("templates/guns/%s.prefab.json" % gun)
+        size = 0.7 if power else 0.55
+        template("templates/pickups/%s.prefab.json" % name, obj(name, [
+            comp("engine.SphereCollider", {"_radius": 0.7, "_isTrigger": True}),
+            comp("Collectable", fields),
+        ], children=[shape(kind, rgba, "Model", position=vec(0, 0.2, 0), scale=vec(size, size, size),
+                           rotation=vec(0, 45, 0))], layer=COLLECTABLE))
+
+
+def pickup_path(name):
+    return prefab("templates/pickups/%s.prefab.json" % name)
+
+
+# ---- characters ----------------------------------------------------------------------------------
+
+STARTING_GUN = "Pistol"
+
+
+def world_label(name, oid, height, component):
+    """A world-space canvas above the head with one element (the health bar or the name)."""
+    return obj(name, [comp("engine.Canvas", {"renderMode": 1})], children=[component], oid=oid,
+               position=vec(0, height, 0), rect={"_sizeDelta": {"x": 1.2, "y": 0.25}})
+
+
+def character(name, tag, layer, body_rgba, controller, is_player):
+    gun_ids = ["gun%d" % i for i in range(len(GUNS))]
+    mounts = [gun_model(g, oid=gun_ids[i], active=(g["name"] == STARTING_GUN)) for i, g in enumerate(GUNS)]
+    active_gun = gun_ids[[g["name"] for g in GUNS].index(STARTING_GUN)]
+    fields = dict(controller)
+    fields.update({
+        "_gunController": ref("gunController"),
+        "_guns": [ref(i) for i in gun_ids],
+        "_gunPrefabs": [prefab("templates/guns/%s.prefab.json" % g["name"]) for g in GUNS],
+        "_activeGun": ref(active_gun),
+        "_shadow": ref("shadow"),
+        "_grave": ref("grave"),
+        "_graveHead": ref("graveHead"),
+    })
+    if is_player:
+        fields.update({"_healthBar": ref("healthBar"), "_playerModel": ref("model")})
+        controller_type = "PlayerController"
+    else:
+        fields.update({"_hitbox": ref("hitbox"), "_enemyModel": ref("model"), "_emoji": ref("emoji"),
+                       "name": ref("nameText")})
+        controller_type = "EnemyController"
+    agent_speed = controller.get("_playerSpeed", 3.5)
+    children = [
+        shape("Capsule", body_rgba, "Model", oid="model", position=vec(0, 1, 0), scale=vec(0.8, 0.5, 0.8)),
+        shape("Sphere", color(1.0, 0.85, 0.7), "Head", position=vec(0, 1.75, 0.1), scale=vec(0.45, 0.45, 0.45)),
+        shape("Cylinder", color(0, 0, 0, 0.35), "Shadow", oid="shadow", position=vec(0, 0.01, 0),
+              scale=vec(1.0, 0.01, 1.0)),
+        obj("HitBox", [comp("engine.CapsuleCollider", {"_center": vec(0, 1, 0), "_radius": 0.5, "_height": 2.0,
+                                                        "_isTrigger": True}),
+                       comp("HitBox")], oid="hitbox", layer=HITBOX),
+        obj("Hand", children=mounts, position=vec(0.35, 1.1, 0.25)),
+        world_label("HealthBar", "healthBarCanvas", 2.5,
+                    obj("Fill", [comp("engine.Image", {"color": color(0.3, 0.9, 0.2), "_fillAmount": 1.0})],
+                        oid="healthFill", rect={"_sizeDelta": {"x": 1.2, "y": 0.25}})),
+        # The grave rises from below the character at death: holders at the character's feet,
+        # the parts hidden under the ground until then.
+        obj("GraveHolder", children=[shape("Cube", color(0.5, 0.5, 0.55), "Grave", oid="grave",
+                                           position=vec(0, -3, 0), scale=vec(0.8, 1.0, 0.25))]),
+        obj("GraveHeadHolder", children=[shape("Cylinder", color(0.55, 0.55, 0.6), "GraveHead", oid="graveHead",
+                                               position=vec(0, -3, 0), scale=vec(0.8, 0.12, 0.8),
+                                               rotation=vec(90, 0, 0))]),
+    ]
+    if not is_player:
+        children.append(shape("Sphere", color(1.0, 0.9, 0.1), "Emoji", oid="emoji", position=vec(0, 2.6, 0),
+                              scale=vec(0.35, 0.35, 0.35)))
+        children.append(world_label("NameLabel", "nameCanvas", 3.0,
+                                    obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24,
+                                                                       "color": color(1, 1, 1)}, cid="nameText")],
+                                        rect={"_sizeDelta": {"x": 2.0, "y": 0.4}})))
+    # The bar's image: HealthBar sits on the bar, a child of the character.
+    for child in children:
+        if child["name"] == "HealthBar" and have("HealthBar"):
+            child.setdefault("components", []).append(comp("HealthBar", {"health": ref("healthFill")},
+                                                          cid="healthBar"))
+    components = [
+        comp("engine.CapsuleCollider", {"_center": vec(0, 1, 0), "_radius": 0.4, "_height": 2.0}),
+        # Moved by its agent: a kinematic body so that triggers (pick-ups, the activity zone) see it.
+        comp("engine.Rigidbody", {"_isKinematic": True, "_useGravity": False}),
+        comp("engine.NavAgent", {"_speed": agent_speed, "_angularSpeed": 720.0, "_acceleration": 30.0,
+                                 "_radius": 0.4, "_height": 2.0}),
+        comp("GunController", cid="gunController"),
+        comp(controller_type, fields),
+    ]
+    return obj(name, components, children, tag=tag, layer=layer)
+
+
+def player_object(level, position):
+    return character("Player", "Player", PLAYER, color(0.2, 0.45, 0.95), {
+        "_playerSpeed": 5.0, "_shootRange": 6.0, "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
+    }, True) | {"id": "player", "transform": {"position": position}}
+
+
+BOT_COLORS = [color(0.9, 0.35, 0.3), color(0.95, 0.6, 0.2), color(0.6, 0.35, 0.85)]
+
+
+def bots(level_tables):
+    """One set of bot templates per difficulty (health, damage, reach differ)."""
+    for difficulty in sorted({lv["botKind"] for lv in level_tables}):
+        kind = BOT_KINDS[difficulty]
+        for i, rgba in enumerate(BOT_COLORS):
+            template("templates/bots/%s%d.prefab.json" % (difficulty, i + 1),
+                     character("Bot", "Enemy", ENEMY, rgba, {
+                         "_walkRadius": 5.0, "_minOrbit": kind["minOrbit"], "_maxOrbit": kind["maxOrbit"],
+                         "_lootRange": kind["lootRange"], "_enemyMaxHealth": kind["health"],
+                         "_damageIncrease": kind["damage"], "_shootRange": kind["shootRange"]}, False))
+
+
+BOT_KINDS = {
+    "Bench": {"health": 1000000000, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5,
+              "lootRange": 6.0},
+    "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
+    "Regular": {"health": 80, "damage": -1, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
+    "Veteran": {"health": 100, "damage": 1, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
+}
+
+NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
+         "Moss", "Nova", "Onyx", "Pike", "Quill", "Rex", "Sable", "Tango", "Umber", "Vex", "Wren", "Xeno",
+         "Yuki", "Zed", "Blitz", "Crow", "Dune", "Ember"]
+
+def names(count):
+    """The name pool: the list above, then numbered ones for crowds larger than it."""
+    return (NAMES + ["Bot%d" % i for i in range(len(NAMES) + 1, count + 1)])[:count]
+
+
+# ---- levels --------------------------------------------------------------------------------------
+
+LEVELS = [
+    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Rookie",
+     "playerHealth": 150, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 28.0, "spread": 1.5},
+    {"number": 2, "size": 44, "bots": 8, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Rookie",
+     "playerHealth": 130, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 30.0, "spread": 1.5},
+    {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 18.0, "night": 30.0, "botKind": "Regular",
+     "playerHealth": 120, "buildings": 6, "pickupPoints": 4, "powerUps": 3, "zone": 32.0, "spread": 2.0},
+    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 16.0, "night": 32.0, "botKind": "Regular",
+     "playerHealth": 110, "buildings": 7, "pickupPoints": 4, "powerUps": 3, "zone": 34.0, "spread": 2.0},
+    {"number": 5, "size": 56, "bots": 15, "wantedMin": 5, "day": 15.0, "night": 34.0, "botKind": "Veteran",
+     "playerHealth": 100, "buildings": 8, "pickupPoints": 5, "powerUps": 4, "zone": 36.0, "spread": 2.5},
+]
+
+
+def ring(count, radius, phase=0.0):
+    """Points evenly on a circle in the XZ plane, rounded to centimetres."""
+    import math
+    return [(round(radius * math.cos(phase + 2 * math.pi * i / count), 2),
+             round(radius * math.sin(phase + 2 * math.pi * i / count), 2)) for i in range(count)]
+
+
+def building_layout(level):
+    """Blocks on a ring between the centre and the edge, alternating sizes; none at the centre,
+    where the player starts."""
+    half = level["size"] / 2
+    result = []
+    for i, (x, z) in enumerate(ring(level["buildings"], half * 0.5, phase=0.4)):
+        w, d, h = (4.0, 3.0, 4.0) if i % 2 == 0 else (3.0, 5.0, 6.0)
+        result.append((x, z, w, d, h))
+    return result
+
+
+def state_canvas(level):
+    """The day and night timers and the players-left display of the "State" object."""
+    def timer(name, oid, fill_id, rgba):
+        return obj(name, [comp("engine.Image", {"color": color(0, 0, 0, 0.4)})], children=[
+            obj("Fill", [comp("engine.Image", {"color": rgba, "_fillAmount": 0.0}, cid=fill_id)],
+                rect={"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}),
+            obj("Icon", [comp("engine.Image", {"color": rgba})], oid=oid + "Icon",
+                rect={"_sizeDelta": {"x": 90, "y": 90}}),
+        ], oid=oid, active=False, rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
+                                        "_pivot": {"x": 0.5, "y": 1}, "_sizeDelta": {"x": 500, "y": 40}},
+            position=vec(0, -140, 0))
+    return obj("StateCanvas", [comp("engine.Canvas", {"sortingOrder": 5}),
+                               comp("engine.CanvasScaler", {"uiScaleMode": 1,
+                                                            "referenceResolution": {"x": 1080, "y": 1920}})],
+               children=[
+                   timer("DayTimeUI", "dayTimeUI", "dayTimerFill", color(1.0, 0.85, 0.3)),
+                   timer("NightTimeUI", "nightTimeUI", "nightTimerFill", color(0.4, 0.5, 1.0)),
+                   obj("PlayersLeft", [comp("engine.Text", {"text": "Players\n", "fontSize": 44,
+                                                             "color": color(1, 1, 1)}, cid="playerCountText")],
+                       rect={"_anchorMin": {"x": 1, "y": 1}, "_anchorMax": {"x": 1, "y": 1},
+                             "_pivot": {"x": 1, "y": 1}, "_sizeDelta": {"x": 260, "y": 120}},
+                       position=vec(-30, -200, 0)),
+               ], rect={})
+
+
+def level_template(level, name=None, template_folder="templates/levels", asset_folder="data/levels"):
+    n = level["number"]
+    name = name or "Level%d" % n
+    size = level["size"]
+    half = size / 2
+    children = []
+    # Ground: a thin box, walkable, with low walls around it on the building layer.
+    children.append(obj("Ground", [comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
+                                   comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"],
+                                                                  "color": color(0.45, 0.6, 0.4)})],
+                        position=vec(0, -0.5, 0), scale=vec(size, 1, size)))
+    for i, (x, z, w, d) in enumerate([(0, half, size + 1, 1), (0, -half, size + 1, 1), (half, 0, 1, size + 1),
+                                      (-half, 0, 1, size + 1)]):
+        children.append(obj("Wall%d" % (i + 1), [comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
+                                                 comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"],
+                                                                                "color": color(0.5, 0.45, 0.4)})],
+                            layer=BUILDING, position=vec(x, 0.6, z), scale=vec(w, 1.2, d)))
+    for i, (x, z, w, d, h) in enumerate(building_layout(level)):
+        children.append(obj("Building%d" % (i + 1), [
+            comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
+            comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"], "color": color(0.75, 0.7, 0.62)})],
+            layer=BUILDING, position=vec(x, h / 2, z), scale=vec(w, h, d)))
+    children.append(obj("NavMesh", [comp("engine.NavMeshSurface", {"agentRadius": 0.4, "agentHeight": 2.0,
+                                                                     "obstacleLayers": 1 << BUILDING})]))
+
+    # Pick-ups: a set around each point every day, one where a bot falls.
+    points = ring(level["pickupPoints"], half * 0.3, phase=1.1)
+    containers = [obj("Container%d" % (i + 1), [comp("engine.TweenComponent", {
+        "property": 2, "from": {"x": 0.2, "y": 0.2, "z": 0.2, "w": 0}, "useFrom": True,
+        "to": {"x": 1, "y": 1, "z": 1, "w": 0}, "duration": 0.35, "ease": 0})]) for i in range(12)]
+    spawn_points = [obj("PickUpPoint%d" % (i + 1), oid="pickUpPoint%d" % i, position=vec(x, 0, z))
+                    for i, (x, z) in enumerate(points)]
+    children.append(obj("CollectableSpawner", [comp("CollectableSpawner", {
+        "_spawnPoints": [ref("pickUpPoint%d" % i) for i in range(len(points))],
+        "_collectablePrefabs": [pickup_path(GUNS[1]["name"] + "PickUp"), pickup_path("DamageBoost"),
+                                pickup_path("HealthBoost")],
+        "_guns": [pickup_path(g["name"] + "PickUp") for g in GUNS],
+        "_offsetY": 0.5,
+        # At night a container goes away with its pick-ups, and the next day fills the next one:
+        # a hidden container would keep every later day's pick-ups out of sight.
+        "destroyCollactable": True,
+    })], children=containers + spawn_points))
+
+    # Bots: one point each, spread over the outer ring.
+    bot_points = ring(level["bots"], half * 0.72, phase=0.2)
+    kinds = ["templates/bots/%s%d.prefab.json" % (level["botKind"], i + 1) for i in range(len(BOT_COLORS))]
+    children.append(obj("EnemySpawner", [comp("EnemySpawner", {
+        "_enemyPrefabs": [prefab(p) for p in kinds],
+        "_spawnPoints": [ref("botPoint%d" % i) for i in range(len(bot_points))],
+        "_spawnRangeOnPoint": level["spread"],
+        "_spawnPosYOffset": 0.0,
+        # More names than points: every bot gets one.
+        "_names": names(len(bot_points) + 4),
+    })], children=[obj("BotPoint%d" % (i + 1), oid="botPoint%d" % i, position=vec(x, 0, z))
+                   for i, (x, z) in enumerate(bot_points)]))
+
+    # Power-ups at night.
+    for i, (x, z) in enumerate(ring(level["powerUps"], half * 0.45, phase=0.0)):
+        children.append(obj("PowerUpSpawner%d" % (i + 1), [comp("PowerUpSpawner", {
+            "_powerUps": [pickup_path("PowerDamage"), pickup_path("PowerHealth")], "respawnTimer": 10.0})],
+            position=vec(x, 0.5, z)))
+
+    children.append(player_object(level, vec(0, 0, 0)))
+    # The bots' activity zone follows the player; only bots inside it act.
+    children.append(obj("ActivityZone", [
+        comp("engine.BoxCollider", {"_size": vec(level["zone"], 4, level["zone"]), "_isTrigger": True}),
+        comp("engine.Rigidbody", {"_isKinematic": True, "_useGravity": False}),
+        comp("EnemyChecker", {"_player": ref("player")})], layer=ZONE))
+
+    # The day and night cycle lives in the level, so every load (a retry too) starts from the
+    # authored bot count.
+    children.append(obj("State", [
+        comp("StateController", {
+            "_nightController": ref("nightController"), "_dayDuration": level["day"],
+            "_nightDuration": level["night"], "_dayTimerImage": ref("dayTimerFill"),
+            "_nightTimerImage": ref("nightTimerFill"), "_playerCountText": ref("playerCountText"),
+            "_dayTimeUI": ref("dayTimeUI"), "_nightTimeUI": ref("nightTimeUI"),
+            "_dayTimeUITransform": ref("dayTimeUIIcon"), "_nightTimeUITransform": ref("nightTimeUIIcon"),
+            "_fromScaleVector": vec(0.2, 0.2, 0.2), "_weatherController": ref("weather")}),
+        comp("NightController", {"totalEnemy": level["bots"], "wantedMinEnemy": level["wantedMin"]},
+             cid="nightController"),
+        comp("WeatherController", {
+            "_dayColor": asset("data/look/DayColor.asset.json"), "_nightColor": asset("data/look/NightColor.asset.json"),
+            "_dayMixer": asset("data/look/DayMixer.asset.json"), "_nightMixer": asset("data/look/NightMixer.asset.json"),
+            "_dayVignette": asset("data/look/DayVignette.asset.json"),
+            "_nightVignette": asset("data/look/NightVignette.asset.json"),
+            "_postProcessing": ref("volume")}, cid="weather"),
+    ], children=[state_canvas(level)], tag="State"))
+    children.append(obj("PostProcessing", [comp("engine.PostProcessVolume", {"profile": {
+        "hasColorAdjustments": True, "hasChannelMixer": True, "hasVignette": True}}, cid="volume")]))
+
+    template_path = "%s/%s.prefab.json" % (template_folder, name)
+    template(template_path, obj(name, [comp("Level", {"_wantedMinEnemy": level["wantedMin"]})], children))
+    data_asset("%s/%s.asset.json" % (asset_folder, name), "LevelSO", {"levelPrefab": prefab(template_path)})
+
+
+# ---- day and night looks -------------------------------------------------------------------------
+
+
+def looks():
+    data_asset("data/look/DayColor.asset.json", "ColorAdjustmentSO", {
+        "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": False,
+        "saturationEnable": True, "postProcessingExposure": 0.2, "color": color(1.0, 0.97, 0.9),
+        "contrast": 10, "hueShift": 0, "saturation": 10})
+    data_asset("data/look/NightColor.asset.json", "ColorAdjustmentSO", {
+        "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": True,
+        "saturationEnable": True, "postProcessingExposure": -0.6, "color": color(0.55, 0.62, 1.0),
+        "contrast": 20, "hueShift": -10, "saturation": -30})
+    identity = {"r_Red": 100, "r_Green": 0, "r_Blue": 0, "g_Red": 0, "g_Green": 100, "g_Blue": 0, "b_Red": 0,
+                "b_Green": 0, "b_Blue": 100}
+    flags = ["r_redEnable", "r_greenEnabled", "r_blueEnabled", "g_redEnable", "g_greenEnabled", "g_blueEnabled",
+             "b_redEnable", "b_greenEnabled", "b_blueEnabled"]
+    day_mixer = dict(identity, **{f: False for f in flags})
+    night_mixer = dict(identity, **{f: True for f in flags})
+    night_mixer.update({"r_Red": 80, "g_Green": 90, "b_Red": 10, "b_Blue": 120})
+    data_asset("data/look/DayMixer.asset.json", "ChannelMixerSO", day_mixer)
+    data_asset("data/look/NightMixer.asset.json", "ChannelMixerSO", night_mixer)
+    data_asset("data/look/DayVignette.asset.json", "VignetteSO", {
+        "intensityEnable": True, "colorEnable": True, "centerEnable": False, "smoothnessEnable": True,
+        "roundedEnable": False, "color": color(0, 0, 0), "center": {"x": 0.5, "y": 0.5}, "intensity": 0.15,
+        "smoothness": 0.4, "rounded": False})
+    data_asset("data/look/NightVignette.asset.json", "VignetteSO", {
+        "intensityEnable": True, "colorEnable": True, "centerEnable": False, "smoothnessEnable": True,
+        "roundedEnable": True, "color": color(0.02, 0.02, 0.1), "center": {"x": 0.5, "y": 0.5},
+        "intensity": 0.45, "smoothness": 0.5, "rounded": True})
+
+
+# ---- the start scene -----------------------------------------------------------------------------
+
+FULL = {"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}
+
+
+def ui_rect(anchor_x, anchor_y, width, height, y=0.0):
+    return {"_anchorMin": {"x": anchor_x, "y": anchor_y}, "_anchorMax": {"x": anchor_x, "y": anchor_y},
+            "_sizeDelta": {"x": width, "y": height}}, vec(0, y, 0)
+
+
+def ui(name, components, rect_and_position, oid=None, active=None, children=()):
+    rect, position = rect_and_position
+    return obj(name, components, children, oid=oid, active=active, rect=rect, position=position)
+
+
+def game_menu():
+    image = lambda rgba, cid=None: comp("engine.Image", {"color": rgba}, cid=cid)  # noqa: E731
+    return obj("GameMenu", [
+        comp("engine.Canvas", {"sortingOrder": 10}),
+        comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
+        comp("UIGameMenuCanvas", {
+            "_levelText": ref("levelText"), "_levelFailure": ref("levelFailure"), "_levelSuccess": ref("levelSuccess"),
+            "_retryBtn": ref("retryButton"), "_nextBtn": ref("nextButton"), "_tutorial": ref("tutorial"),
+            "_joystick": ref("joystick"), "_map": ref("map")}),
+    ], children=[
+        ui("LevelLabel", [comp("engine.Text", {"text": "Level 1", "fontSize": 56, "color": color(1, 1, 1)},
+                               cid="levelText")], ui_rect(0.5, 1, 600, 90, -60)),
+        ui("LevelFailed", [image(color(0.85, 0.2, 0.2, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelFailure",
+           active=False, children=[ui("Text", [comp("engine.Text", {"text": "Eliminated", "fontSize": 80})],
+                                      ui_rect(0.5, 0.5, 760, 200))]),
+        ui("LevelCompleted", [image(color(0.2, 0.7, 0.3, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelSuccess",
+           active=False, children=[ui("Text", [comp("engine.Text", {"text": "Winner", "fontSize": 80})],
+                                      ui_rect(0.5, 0.5, 760, 200))]),
+        ui("RetryButton", [image(color(0.95, 0.55, 0.2)), comp("engine.Button", cid="retryButton")],
+           ui_rect(0.5, 0.3, 520, 160), active=False,
+           children=[ui("Text", [comp("engine.Text", {"text": "Retry", "fontSize": 64, "raycastTarget": False})],
+                        ui_rect(0.5, 0.5, 500, 150))]),
+        ui("NextButton", [image(color(0.2, 0.6, 0.95)), comp("engine.Button", cid="nextButton")],
+           ui_rect(0.5, 0.3, 520, 160), active=False,
+           children=[ui("Text", [comp("engine.Text", {"text": "Next", "fontSize": 64, "raycastTarget": False})],
+                        ui_rect(0.5, 0.5, 500, 150))]),
+        ui("Map", [image(color(0, 0, 0, 0.3))], ui_rect(0, 1, 240, 240, -120), oid="map", active=False),
+        # The whole screen is the joystick's touch area; its base appears where the thumb lands.
+        # A base of 220 reference pixels gives the full range at 110 pixels from its centre.
+        ui("Joystick", [comp("engine.Image", {"color": color(0, 0, 0, 0)}),
+                        comp("engine.FloatingJoystick", {"background": ref("joystickBase"),
+                                                         "handle": ref("joystickHandle"), "handleRange": 1.0,
+                                                         "deadZone": 0.1})],
+           (FULL, vec()), oid="joystick", active=False, children=[
+               ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
+                   ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
+        ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0}, cid="tutorialGroup"),
+                        comp("engine.Image", {"color": color(0, 0, 0, 0.0)}),
+                        comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
+                                            "_speed": 2.0, "_joystick": ref("joystick"), "_map": ref("map")},
+                             cid="tutorial")],
+           (FULL, vec()), children=[
+               ui("Hand", [image(color(1, 1, 1, 0.9))], ui_rect(0.5, 0.25, 120, 160), oid="hand"),
+               ui("Hint", [comp("engine.Text", {"text": "Touch to play", "fontSize": 60, "raycastTarget": False})],
+                  ui_rect(0.5, 0.35, 800, 100)),
+           ]),
+    ], rect={})
+
+
+def start_scene():
+    objects = [
+        obj("Dispatcher", [comp("Vexlo.Dispatcher")]),
+        obj("Database", [comp("Database", {"_saveData": [asset("data/DataSO.asset.json")],
+                                           "_migrationManager": ref("migrationManager")})]),
+        obj("DBMigrationManager", [comp("Vexlo.DBMigrationManager",
+                                        {"_versionPrefab": prefab("templates/DBMigrations.prefab.json")},
+                                        cid="migrationManager")]),
+        obj("GameManager", [comp("GameManager", {"_uiManager": ref("uiManager"), "_cameraManager": ref("cameraManager"),
+                                                 "_levelManager": ref("levelManager"),
+                                                 "_levelGenerator": ref("levelGenerator")})]),
+        obj("LevelManager", [comp("LevelManager", {
+            "_levels": [asset("data/levels/Level%d.asset.json" % lv["number"]) for lv in LEVELS],
+            "_dataSO": asset("data/DataSO.asset.json")}, cid="levelManager")]),
+        obj("LevelGenerator", [comp("LevelGenerator", cid="levelGenerator")]),
+        obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [game_menu()], tag="UIParentTag"),
+        obj("GraveParent", tag="GraveParent"),
+        obj("CameraParentTag", children=[
+            obj("MainCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}), comp("MainCamera", {
+                "_type": 1, "_updateMethod": 2, "_positionOffset": vec(0, 14, -9), "_rotationOffset": vec(55, 0, 0),
+                "_followX": True, "_followY": True, "_followZ": True, "_useSmooth": True, "_smoothTime": 0.15,
+                "_rotationTime": 0.5}, cid="mainRig"), comp("FOVController")],
+                tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
+            obj("TransitionCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}, enabled=False),
+                                     comp("TransitionCamera", {"_type": 0, "_isTransitionCamera": True})],
+                position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
+        ], tag="CameraParentTag"),
+        obj("CameraManager", [comp("CameraManager", cid="cameraManager"),
+                              comp("MakeCharacterVisible", {"_vCAm": ref("mainRig")})]),
+        obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
+    ]
+    write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))
+
+
+# Fixtures for bench/bench_match: a long night with N bots that neither die nor get eliminated
+# (huge health, the wanted minimum at N), everyone inside the activity zone.
+BENCH_BOTS = [10, 50, 200]
+
+
+def bench_levels():
+    for bots_count in BENCH_BOTS:
+        size = 60 if bots_count <= 50 else 100
+        level = dict(LEVELS[0], number=0, size=size, bots=bots_count, wantedMin=bots_count, day=0.5,
+                     night=100000.0, botKind="Bench", playerHealth=1000000000, buildings=6, zone=size * 2.0,
+                     spread=1.0)
+        level_template(level, "Bench%d" % bots_count, "templates/bench", "data/bench")
+
+
+def main():
+    global ASSETS
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        ASSETS = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit("usage: generate.py [--out FOLDER]")
+    import shutil
+    for folder in OWNED_FOLDERS:
+        shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
+    guns()
+    pickups()
+    bots(LEVELS + [{"botKind": "Bench"}])
+    looks()
+    for level in LEVELS:
+        level_template(level)
+    bench_levels()
+    start_scene()
+    declared = declared_types()
+    for name in sorted(SKIPPED & declared):
+        print("generate.py: '%s' is declared now: take it off PENDING" % name, file=sys.stderr)
+    for name in sorted(PENDING - declared):
+        print("generate.py: left out '%s' (not declared yet)" % name, file=sys.stderr)
+    print("generate.py: wrote %d documents under assets/" % len(WRITTEN))
+
+
+if __name__ == "__main__":
+    main()

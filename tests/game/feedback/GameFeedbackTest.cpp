@@ -1,0 +1,111 @@
+// The match's events heard and felt: stingers, deaths, win and loss with the game's own sounds,
+// and the saved switches.
+
+#include <gtest/gtest.h>
+
+#include "audio/AudioManager.h"
+#include "core/Dispatcher.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioBackend.h"
+#include "engine/platform/GamepadRumble.h"
+#include "engine/platform/SimulatedAndroidDevice.h"
+#include "game/feedback/GameFeedback.h"
+#include "game/shared/Events.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class NoRumble final : public engine::RumbleOutput {
+public:
+    void rumble(float, float, uint32_t) override {}
+};
+
+class GameFeedbackTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        device = std::make_shared<engine::SimulatedAndroidDevice>(30);
+        engine::AndroidBridge::install(device);
+        engine::GamepadRumble::setOutput(std::make_shared<NoRumble>());
+        dispatcher = &makeObject("Dispatcher").addComponent<Vexlo::Dispatcher>();
+        feedback = &makeObject("Feedback").addComponent<game::GameFeedback>();
+        step();
+    }
+    void TearDown() override {
+        engine::AndroidBridge::install(nullptr);
+        engine::GamepadRumble::setOutput(nullptr);
+        EngineFixture::TearDown();
+        engine::AudioClips::unloadAll();
+    }
+    template <class T>
+    void send(const char* name, T data) {
+        Vexlo::Event<T> e(name, data);
+        dispatcher->dispatch<T>(dispatcher, e, false);
+    }
+    std::vector<std::string> started() {
+        std::vector<std::string> names;
+        for (const auto& e : engine::AudioSystem::current().virtualBackend()->events())
+            if (e.kind == engine::AudioEvent::Kind::Start && e.clip) names.push_back(e.clip->name());
+        return names;
+    }
+    bool vibrated(const std::string& method) const {
+        for (const auto& call : device->calls())
+            if (call.member == method) return true;
+        return false;
+    }
+
+    std::shared_ptr<engine::SimulatedAndroidDevice> device;
+    Vexlo::Dispatcher* dispatcher = nullptr;
+    game::GameFeedback* feedback = nullptr;
+};
+
+TEST_F(GameFeedbackTest, TheGamesSoundsLoadAndTheMusicStarts) {
+    EXPECT_EQ(log().count(engine::LogLevel::Error), 0u);
+    ASSERT_NE(feedback->musicSource(), nullptr);
+    EXPECT_TRUE(feedback->musicSource()->isPlaying());
+    EXPECT_EQ(started(), std::vector<std::string>{"Music"});
+    float master = 0.0f;
+    ASSERT_TRUE(feedback->mixer().getFloat("MasterVolume", master));
+    EXPECT_EQ(master, 10.0f);
+}
+
+TEST_F(GameFeedbackTest, DayNightDeathsAndResultsPlayTheirSoundsAndVibrations) {
+    send<bool>(Events::CAN_FIGHT, false);
+    send<bool>(Events::CAN_FIGHT, true);
+    send<engine::SceneObject*>(Events::ENEMY_KILLED, nullptr);
+    send<engine::Object*>(Events::LEVEL_COMPLETED, nullptr);
+    send<engine::Object*>(Events::LEVEL_COMPLETED, nullptr);  // the win is played once
+    EXPECT_EQ(started(), (std::vector<std::string>{"Music", "DayStinger", "NightStinger", "Death", "Win"}));
+    EXPECT_TRUE(vibrated("createPredefined"));
+    EXPECT_TRUE(vibrated("createWaveform"));
+}
+
+TEST_F(GameFeedbackTest, TheMatchAndMenusCallTheirEffectsByName) {
+    game::GameFeedback::gunFired(0);
+    game::GameFeedback::gunFired(3);
+    game::GameFeedback::gunFired(7);  // not a gun: nothing
+    game::GameFeedback::characterHit(true);
+    game::GameFeedback::pickedUp();
+    game::GameFeedback::boosted();
+    game::GameFeedback::buttonClicked();
+    game::GameFeedback::grenadeExploded();
+    EXPECT_EQ(started(), (std::vector<std::string>{"Music", "ShotShotgun", "ShotGrenadeLauncher", "Hit", "PickUp",
+                                                   "Boost", "ButtonClick", "GrenadeBlast"}));
+}
+
+TEST_F(GameFeedbackTest, SavedSwitchesSilenceSoundAndVibration) {
+    feedback->applySavedSwitches(false, true);
+    EXPECT_TRUE(feedback->musicSource()->isPaused());
+    device->clearCalls();
+    send<engine::Object*>(Events::LEVEL_FAILED, nullptr);
+    EXPECT_EQ(started(), std::vector<std::string>{"Music"});
+    EXPECT_TRUE(device->calls().empty());
+    feedback->applySavedSwitches(true, false);
+    EXPECT_TRUE(feedback->musicSource()->isPlaying());
+    send<engine::Object*>(Events::LEVEL_FAILED, nullptr);
+    EXPECT_EQ(started(), (std::vector<std::string>{"Music", "Death", "Loss"}));
+    EXPECT_TRUE(vibrated("createWaveform"));
+}
+
+}  // namespace

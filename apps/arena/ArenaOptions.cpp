@@ -62,6 +62,11 @@ std::string checkCombination(const ArenaOptions& o) {
         if (o.frames || o.seconds) return "--simulate plays each match to its end; drop --frames and --seconds";
     }
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    if (!o.screenshotFile.empty()) {
+        if (o.headless) return "--screenshot draws a picture; it cannot be combined with --headless";
+        if (o.simulate) return "--screenshot draws one run; it cannot be combined with --simulate";
+        if (o.seconds) return "--screenshot takes the frame to draw from --frames; drop --seconds";
+    }
     if (o.levels && !o.autoplay && !o.simulate) return "--levels needs --autoplay (or --simulate)";
     return {};
 }
@@ -70,7 +75,7 @@ std::string checkCombination(const ArenaOptions& o) {
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
-           "             [--audio-out FILE.wav]\n"
+           "             [--audio-out FILE.wav] [--screenshot FILE.png]\n"
            "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
            "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
@@ -79,6 +84,7 @@ std::string arenaUsage() {
            "  --data-dir DIR    folder for save files and preferences\n"
            "  --log-file FILE   also append the log to FILE\n"
            "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
+           "  --screenshot FILE render off screen and write frame N of --frames (1) to FILE (PNG)\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
@@ -137,6 +143,8 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.logFile) && o.logFile.empty()) result.error = "--log-file needs a file";
         } else if (name == "--audio-out") {
             if (value(o.audioOut) && o.audioOut.empty()) result.error = "--audio-out needs a file";
+        } else if (name == "--screenshot") {
+            if (value(o.screenshotFile) && o.screenshotFile.empty()) result.error = "--screenshot needs a file";
         } else if (name == "--autoplay") {
             flag(o.autoplay);
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||

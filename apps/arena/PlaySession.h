@@ -11,6 +11,10 @@
 #include "engine/input/InputRecording.h"
 #include "game/autoplay/MatchResult.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace arena {
 
 inline constexpr float kPlayStep = 1.0f / 60.0f;
@@ -30,6 +34,9 @@ struct PlayPlan {
     /// Where to write the run's input; empty for none.
     std::string recordFile;
     uint64_t seed = 0;
+    /// Called once the engine and the input are set up, before the first frame (a window joins
+    /// the run here).
+    std::function<void(engine::Engine&)> onEngineReady;
 };
 
 struct PlayOutcome {

@@ -1,5 +1,7 @@
 #include "engine/window/SdlInputSource.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -9,8 +11,8 @@ constexpr float kStickRange = 32767.0f;
 constexpr float kStickDeadZone = 0.15f;
 }  // namespace
 
-bool SdlInputSource::keyFor(SDL_Scancode scancode, KeyCode& key) {
-    switch (scancode) {
+bool SdlInputSource::keyFor(int scancode, KeyCode& key) {
+    switch (static_cast<SDL_Scancode>(scancode)) {
         case SDL_SCANCODE_SPACE: key = KeyCode::Space; return true;
         case SDL_SCANCODE_RETURN: key = KeyCode::Return; return true;
         case SDL_SCANCODE_ESCAPE: key = KeyCode::Escape; return true;
@@ -118,7 +120,7 @@ void SdlInputSource::handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (_controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == _controller) {
-                SDL_GameControllerClose(_controller);
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
                 _controller = nullptr;
                 _state.axes.clear();
             }

@@ -3,12 +3,13 @@
 // from 1), keys and a game controller's left stick and buttons. The window hands every device
 // event to `handle`; the engine polls the state once per frame.
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
-#include <SDL.h>
-
 #include "engine/input/InputSource.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -20,8 +21,8 @@ public:
     void handle(const SDL_Event& event);
     RawInputState poll() override;
 
-    /// The key a scan code stands for, if the game reads it.
-    static bool keyFor(SDL_Scancode scancode, KeyCode& key);
+    /// The key an SDL scan code stands for, if the game reads it.
+    static bool keyFor(int scancode, KeyCode& key);
 
 private:
     /// Window coordinates (origin top left) to screen pixels (origin bottom left).
@@ -32,9 +33,10 @@ private:
     RawInputState _state;
     int _drawableWidth = 1, _drawableHeight = 1, _windowWidth = 1, _windowHeight = 1;
     bool _mouseDown = false;
-    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> _fingerIds;
+    /// SDL's touch device and finger ids to the game's finger ids.
+    std::map<std::pair<int64_t, int64_t>, int> _fingerIds;
     int _nextFingerId = 1;
-    SDL_GameController* _controller = nullptr;
+    void* _controller = nullptr;  // the open SDL game controller
 };
 
 }  // namespace engine

@@ -91,19 +91,22 @@ void Window::updateSize() {
         Screen::setDpi(dpi * static_cast<float>(_drawableWidth) / static_cast<float>(std::max(1, windowWidth)));
 }
 
-void Window::attach(Engine& engine) {
+void Window::attach(Engine& engine, bool takeInput) {
     _engine = &engine;
-    Input::setSource(_input);
+    if (takeInput) Input::setSource(_input);
     updateSize();
     // Events first, so the input poll of the same frame sees them.
     engine.addSystem(FramePhase::Input, [this] { pumpEvents(); }, Input::kPollOrder - 10);
-    engine.addSystem(FramePhase::Render, [this] { renderAndPresent(); });
+    engine.addSystem(FramePhase::Render, [this] {
+        if (_drawing) renderAndPresent();
+    });
 }
 
 void Window::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
+            _closeRequested = true;
             Application::quit();
             continue;
         }
@@ -122,7 +125,10 @@ void Window::pumpEvents() {
                 case SDL_WINDOWEVENT_RESTORED:
                     if (_engine) _engine->notifyPause(false);
                     break;
-                case SDL_WINDOWEVENT_CLOSE: Application::quit(); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    _closeRequested = true;
+                    Application::quit();
+                    break;
                 default: break;
             }
             continue;

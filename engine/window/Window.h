@@ -9,6 +9,8 @@
 
 #include "engine/window/SdlInputSource.h"
 
+struct SDL_Window;
+
 namespace engine {
 
 class Engine;
@@ -41,9 +43,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Joins the engine's frame: events are read and input is fed before the input poll, and the
-    /// Render phase draws the world and shows it. The window must outlive the engine.
-    void attach(Engine& engine);
+    /// Joins the engine's frame: events are read before the input poll (and feed it when
+    /// `takeInput`; a replay keeps its own source), and the Render phase draws the world and
+    /// shows it. The window must outlive the engine.
+    void attach(Engine& engine, bool takeInput = true);
+    /// True once the user closed the window (the application has been asked to quit).
+    [[nodiscard]] bool closeRequested() const { return _closeRequested; }
+    /// Off: the Render phase skips drawing (a picture run draws only its last frame).
+    void setDrawing(bool drawing) { _drawing = drawing; }
     /// Reads the pending events (the attached engine does this every frame).
     void pumpEvents();
     /// Draws the current world into the window and shows it.
@@ -61,6 +68,8 @@ private:
     void* _context = nullptr;
     Engine* _engine = nullptr;
     bool _hidden = false;
+    bool _closeRequested = false;
+    bool _drawing = true;
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     std::shared_ptr<SdlInputSource> _input = std::make_shared<SdlInputSource>();

@@ -3,23 +3,33 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/scene/SceneObject.h"
 #include "game/feedback/GameFeedback.h"
+#include "persistence/BaseDataSO.h"
 
 namespace arena {
 
-void startGameAudio(const std::string& audioOut) {
+namespace {
+/// The saved record the start scene's database holds (its sound and haptic switches).
+constexpr const char* kSavedRecordPath = "data/DataSO.asset.json";
+}  // namespace
+
+void startGameAudio(const std::string& audioOut, bool useDevice) {
     engine::AudioSystem& audio = engine::AudioSystem::current();
-    if (audioOut.empty()) {
+    if (audioOut.empty() && useDevice) {
         (void)audio.useDefaultDevice();
     } else {
         auto output = std::make_unique<engine::VirtualAudioBackend>();
-        output->startCapture();
+        if (!audioOut.empty()) output->startCapture();
         audio.setBackend(std::move(output));
     }
-    engine::SceneObject::create("GameFeedback").addComponent<game::GameFeedback>();
+    auto& feedback = engine::SceneObject::create("GameFeedback").addComponent<game::GameFeedback>();
+    // The save database has read the record while the start scene loaded.
+    if (engine::AssetDatabase::isLoaded(kSavedRecordPath))
+        feedback.setSavedRecord(&engine::AssetDatabase::load<Vexlo::BaseDataSO>(kSavedRecordPath));
 }
 
 bool finishGameAudio(const std::string& audioOut) {

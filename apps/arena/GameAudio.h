@@ -6,8 +6,9 @@
 
 namespace arena {
 
-/// Chooses the output and adds the game's feedback component to the active scene.
-void startGameAudio(const std::string& audioOut);
+/// Chooses the output and adds the game's feedback component to the active scene. Without
+/// `useDevice` (autoplay, simulations) a run without --audio-out is mixed silently.
+void startGameAudio(const std::string& audioOut, bool useDevice = true);
 /// Writes the WAV file of --audio-out; false (after a message) when it cannot be written.
 bool finishGameAudio(const std::string& audioOut);
 

@@ -9,7 +9,19 @@
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
+#include "game/bots/CombatTypes.h"
+#include "game/daynight/NightController.h"
+#include "game/daynight/PowerUpSpawner.h"
+#include "game/daynight/StateController.h"
+#include "game/look/LookAssets.h"
+#include "game/level/GameManager.h"
+#include "game/level/Level.h"
+#include "game/level/LevelGenerator.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelSO.h"
+#include "game/look/WeatherController.h"
 #include "persistence/Database.h"
 #include "ui/menu/UIManager.h"
 
@@ -18,6 +30,7 @@ namespace arena {
 void registerGameTypes() {
     // The dispatcher is core's and declares no fields; documents name it by this class name.
     engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
+    CombatTypes::registerAll();
 }
 
 }  // namespace arena

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "apps/arena/GameAudio.h"
 #include "apps/arena/StartScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/base/Random.h"
@@ -75,6 +76,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
         // The level manager reads the saved level before the first frame: set it now.
         if (plan.startLevel) setSavedLevel(*plan.startLevel);
         const int firstLevel = autoplay::savedLevel();
+        startGameAudio(plan.audioOut, false);
 
         engine::SceneObject& watcher = engine::SceneObject::create("Autoplay");
         engine.world().dontDestroyOnLoad(watcher);
@@ -118,6 +120,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
             recording.setProperty(kLevelsProperty, std::to_string(plan.levels));
             recording.save(plan.recordFile);
         }
+        outcome.soundWritten = finishGameAudio(plan.audioOut);
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

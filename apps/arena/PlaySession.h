@@ -33,6 +33,8 @@ struct PlayPlan {
     std::optional<engine::InputRecording> replay;
     /// Where to write the run's input; empty for none.
     std::string recordFile;
+    /// Where to write the run's sound (a WAV file); empty: the run is silent.
+    std::string audioOut;
     uint64_t seed = 0;
     /// Called once the engine and the input are set up, before the first frame (a window joins
     /// the run here).
@@ -44,12 +46,13 @@ struct PlayOutcome {
     /// The level in play when the run stopped before `levels` had finished.
     std::optional<autoplay::MatchResult> unfinished;
     int frames = 0;
+    bool soundWritten = true;
 };
 
 /// Seeds the random source, boots an engine with the start scene and runs the plan. `onResult`
 /// hears each finished level as it happens; `stop` is asked before every frame. Raises
 /// engine::EngineError when the start scene cannot be loaded and InputRecordingError when the
-/// recording cannot be written.
+/// recording cannot be written; `soundWritten` is false when the sound file could not be.
 PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autoplay::MatchResult&)>& onResult,
                     const std::function<bool()>& stop = {});
 

@@ -61,6 +61,7 @@ int play(const arena::ArenaOptions& options) {
     if (options.frames) plan.frameLimit = options.frames;
     if (options.seconds) plan.frameLimit = *options.seconds * 60;
     plan.recordFile = options.recordFile;
+    plan.audioOut = options.audioOut;
     if (window) plan.onEngineReady = [&window](engine::Engine& engine) { window->attach(engine, false); };
     int status = 0;
     try {
@@ -73,6 +74,7 @@ int play(const arena::ArenaOptions& options) {
         });
         if (outcome.unfinished) print(*outcome.unfinished);
         if (!options.screenshotFile.empty() && !arena::writeScreenshot(options.screenshotFile)) status = 1;
+        if (!outcome.soundWritten) return 1;
     } catch (const engine::InputRecordingError& e) {
         std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
         return 1;

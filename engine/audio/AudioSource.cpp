@@ -8,12 +8,14 @@
 
 namespace engine {
 
-AudioSource::AudioSource() : _system(&AudioSystem::current()) { _system->add(*this); }
+AudioSource::AudioSource() : _system(&AudioSystem::current()), _registry(_system->registry()) {
+    _registry->sources.push_back(this);
+}
 
 AudioSource::~AudioSource() {
     if (_voice) _voice->stop();
     _voice.reset();
-    _system->remove(*this);
+    std::erase(_registry->sources, this);
 }
 
 void AudioSource::setClip(AudioClip* clip) {
@@ -48,7 +50,7 @@ void AudioSource::play() {
     if (_state != State::Stopped && _voice) _voice->stop();
     _position = 0.0;
     AudioClip* clip = _clip.get();
-    if (!clip || clip->samples() == 0 || !isActiveAndEnabled()) {
+    if (!clip || clip->samples() == 0 || !isActiveAndEnabled() || !_system) {
         _state = State::Stopped;
         return;
     }
@@ -101,7 +103,7 @@ void AudioSource::advance(float seconds) {
     }
 }
 
-AudioListener::AudioListener() : _system(&AudioSystem::current()) { _system->add(*this); }
-AudioListener::~AudioListener() { _system->remove(*this); }
+AudioListener::AudioListener() : _registry(AudioSystem::current().registry()) { _registry->listeners.push_back(this); }
+AudioListener::~AudioListener() { std::erase(_registry->listeners, this); }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 namespace engine {
 
 class AudioSystem;
+struct AudioSystemRegistry;
 
 class AudioSource : public Component {
 public:
@@ -77,7 +78,9 @@ private:
     State _state = State::Stopped;
     double _position = 0.0;
     std::unique_ptr<AudioVoice> _voice;
+    /// Null once the engine's audio system is gone.
     AudioSystem* _system;
+    std::shared_ptr<AudioSystemRegistry> _registry;
 };
 
 /// Marks where sound is heard from; put it on the main camera's object. Without one the main
@@ -88,7 +91,7 @@ public:
     ~AudioListener() override;
 
 private:
-    AudioSystem* _system;
+    std::shared_ptr<AudioSystemRegistry> _registry;
 };
 
 }  // namespace engine

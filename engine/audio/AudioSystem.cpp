@@ -21,12 +21,17 @@ AudioSystem::AudioSystem() : _backend(std::make_unique<VirtualAudioBackend>()) {
 }
 
 AudioSystem::~AudioSystem() {
-    for (AudioSource* source : _sources) source->_voice.reset();
+    // Voices belong to the back end, which goes now; the sources stay registered but silent.
+    for (AudioSource* source : _registry->sources) {
+        source->_voice.reset();
+        source->_system = nullptr;
+        source->_state = AudioSource::State::Stopped;
+    }
 }
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     // Voices belong to the back end that made them.
-    for (AudioSource* source : _sources) {
+    for (AudioSource* source : _registry->sources) {
         source->_voice.reset();
         source->_state = AudioSource::State::Stopped;
     }
@@ -46,12 +51,10 @@ bool AudioSystem::useDefaultDevice() {
     return false;
 }
 
-void AudioSystem::remove(AudioSource& source) { std::erase(_sources, &source); }
-void AudioSystem::remove(AudioListener& listener) { std::erase(_listeners, &listener); }
 
 ListenerState AudioSystem::listenerState() const {
     const Transform* ear = nullptr;
-    for (AudioListener* listener : _listeners)
+    for (AudioListener* listener : _registry->listeners)
         if (listener->isActiveAndEnabled()) {
             ear = &listener->transform();
             break;
@@ -67,9 +70,9 @@ void AudioSystem::update() {
     _backend->setListener(listenerState());
     // Parameters first, then the sound of the frame, then positions and ends: a clip that ends
     // within this frame is still heard to its last sample.
-    for (AudioSource* source : _sources) source->pushParams();
+    for (AudioSource* source : _registry->sources) source->pushParams();
     _backend->advance(seconds);
-    for (AudioSource* source : _sources) source->advance(seconds);
+    for (AudioSource* source : _registry->sources) source->advance(seconds);
 }
 
 }  // namespace engine

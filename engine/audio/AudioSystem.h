@@ -17,6 +17,13 @@ class AudioSource;
 class AudioListener;
 class VirtualAudioBackend;
 
+/// The live sources and listeners. Shared with them: a component freed after the engine's
+/// services (the last buried objects of a run) still finds its list.
+struct AudioSystemRegistry {
+    std::vector<AudioSource*> sources;
+    std::vector<AudioListener*> listeners;
+};
+
 class AudioSystem {
 public:
     /// Order within the Render phase.
@@ -41,20 +48,14 @@ public:
     /// Runs once per frame from the engine.
     void update();
 
-    [[nodiscard]] const std::vector<AudioSource*>& sources() const { return _sources; }
+    [[nodiscard]] const std::vector<AudioSource*>& sources() const { return _registry->sources; }
     [[nodiscard]] ListenerState listenerState() const;
 
-private:
-    friend class AudioSource;
-    friend class AudioListener;
-    void add(AudioSource& source) { _sources.push_back(&source); }
-    void remove(AudioSource& source);
-    void add(AudioListener& listener) { _listeners.push_back(&listener); }
-    void remove(AudioListener& listener);
+    [[nodiscard]] const std::shared_ptr<AudioSystemRegistry>& registry() const { return _registry; }
 
+private:
     std::unique_ptr<AudioBackend> _backend;
-    std::vector<AudioSource*> _sources;
-    std::vector<AudioListener*> _listeners;
+    std::shared_ptr<AudioSystemRegistry> _registry = std::make_shared<AudioSystemRegistry>();
 };
 
 }  // namespace engine

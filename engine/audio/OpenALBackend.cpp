@@ -216,6 +216,9 @@ void OpenALBackend::setListener(const ListenerState& listener) {
 
 void OpenALBackend::advance(float) {
     for (OpenALVoice* voice : _impl->voices) voice->refill();
+    // One check a frame: a call the library refused means a fault in this file, so it is loud.
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+        Log::error("[OpenALBackend] OpenAL refused a call this frame: " + std::string(alGetString(error)));
 }
 
 }  // namespace engine

@@ -13,7 +13,10 @@ namespace engine {
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 /// Keys by name; the values are not those of any device layer.
-enum class KeyCode { Space, Return, Escape, Backspace, Tab, Up, Down, Left, Right, A, D, S, W, Alpha1, Alpha2, Alpha3 };
+enum class KeyCode {
+    Space, Return, Escape, Backspace, Tab, Up, Down, Left, Right, A, D, S, W, Alpha1, Alpha2, Alpha3,
+    LeftControl, RightControl, LeftShift, RightShift
+};
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 

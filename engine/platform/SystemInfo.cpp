@@ -64,10 +64,14 @@ struct State {
     DeviceInfo machine = detect();
     DeviceInfo shown = machine;
     std::optional<std::string> simulated;
+    std::string simulatedName;
     std::optional<GraphicsInfo> graphics;
     void refresh() {
         shown = machine;
-        if (simulated) shown.deviceModel = shown.deviceName = *simulated;
+        if (simulated) {
+            shown.deviceModel = *simulated;
+            shown.deviceName = simulatedName;
+        }
         if (graphics) {
             shown.graphicsDeviceName = graphics->deviceName;
             shown.graphicsDeviceType = graphics->deviceType;
@@ -104,8 +108,9 @@ std::string_view graphicsDeviceTypeName(GraphicsDeviceType type) {
 
 const DeviceInfo& SystemInfo::device() { return state().shown; }
 
-void SystemInfo::simulateDevice(const std::string& name) {
-    state().simulated = name;
+void SystemInfo::simulateDevice(const std::string& model, const std::string& name) {
+    state().simulated = model;
+    state().simulatedName = name;
     state().refresh();
 }
 

@@ -50,8 +50,10 @@ public:
     [[nodiscard]] static const DeviceInfo& device();
     /// Pretends to be a device of that model and name (both `name`); nothing ends it but
     /// clearSimulation.
-    static void simulateDevice(const std::string& name);
+    static void simulateDevice(const std::string& name) { simulateDevice(name, name); }
+    static void simulateDevice(const std::string& model, const std::string& name);
     static void clearSimulation();
+    /// The simulated model, if any.
     [[nodiscard]] static std::optional<std::string> simulatedDevice();
     /// The renderer reports its context here.
     static void setGraphics(const GraphicsInfo& graphics);

@@ -1,11 +1,10 @@
 #include "game/autoplay/MatchReport.h"
 
 #include "core/VexloExtensions.h"
-#include "engine/reflect/Json.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/shared/Events.h"
+#include "game/shared/IDamageable.h"
 #include "persistence/BaseDataSO.h"
 #include "persistence/BaseDatabase.h"
 
@@ -72,14 +71,8 @@ int botsLeft() {
 int playerHealth() {
     engine::SceneObject* player = engine::World::current().findWithTag("Player");
     if (!player) return 0;
-    // The player's controller declares `health` among its fields; read it by name so the report
-    // needs nothing but the tag.
-    for (engine::Component* component : player->getComponents<engine::Component>()) {
-        const engine::TypeInfo* type = engine::TypeRegistry::typeOf(*component);
-        if (!type || !type->findField("health")) continue;
-        const engine::Value value = engine::getField(*type, type->instanceOf(component), "health");
-        if (const auto* health = std::get_if<int32_t>(&value)) return *health;
-    }
+    for (engine::Component* component : player->getComponents<engine::Component>())
+        if (const auto* damageable = dynamic_cast<const IDamageable*>(component)) return damageable->health();
     return 0;
 }
 

@@ -79,6 +79,7 @@ void GameFeedback::awake() {
 }
 
 void GameFeedback::start() {
+    if (Vexlo::BaseDataSO* record = _savedRecord.get()) applySavedSwitches(record->sound, record->disableHaptic);
     if (!_musicSource) return;
     if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance(); manager && !manager->isSoundOn()) return;
     _music.play(_musicSource.get());

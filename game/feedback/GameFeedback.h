@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "persistence/BaseDataSO.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ public:
 
     /// The saved switches: `sound` (sound on) and `disableHaptic`.
     void applySavedSwitches(bool sound, bool disableHaptic);
+    /// The saved record whose switches apply before the first frame (set before then).
+    void setSavedRecord(Vexlo::BaseDataSO* record) { _savedRecord = record; }
 
     // For the match and the menus.
     /// `gunType` as the match numbers its guns: shotgun 0, pistol 1, assault rifle 2, grenade launcher 3.
@@ -55,6 +58,7 @@ private:
     std::vector<std::unique_ptr<Vexlo::BasicAudioSO>> _sounds;
     Vexlo::MusicSO _music;
     engine::Ref<engine::AudioSource> _musicSource;
+    engine::Ref<Vexlo::BaseDataSO> _savedRecord;
 };
 
 }  // namespace game

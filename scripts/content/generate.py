@@ -40,7 +40,7 @@ def declared_types():
             for name in files:
                 if name.endswith((".h", ".cpp")):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
-                        text = f.read()
+                        text = re.sub(r"//[^\n]*", "", f.read())  # examples in comments do not count
                     found.update(REFLECT.findall(text))
                     found.update(REGISTER.findall(text))
     return found
@@ -48,13 +48,7 @@ def declared_types():
 
 # Types the documents name that the game does not declare yet.
 PENDING = {
-    "GameManager", "LevelManager", "LevelGenerator", "Level", "LevelSO",
-    "StateController", "NightController", "PowerUpSpawner", "WeatherController",
-    "ColorAdjustmentSO", "ChannelMixerSO", "VignetteSO",
-    "Gun", "GunController", "Projectile", "Louncher", "VexloCore.GunSO",
-    "Collectable", "CollectableSpawner", "PlayerController", "HealthBar", "HitBox",
-    "EnemyController", "EnemySpawner", "EnemyChecker",
-    "UIGameMenuCanvas", "UITutorial", "engine.FloatingJoystick",
+    "UIGameMenuCanvas", "UITutorial",
     "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
 }
 SKIPPED = set()
@@ -308,7 +302,6 @@ def character(name, tag, layer, body_rgba, controller, is_player):
     active_gun = gun_ids[[g["name"] for g in GUNS].index(STARTING_GUN)]
     fields = dict(controller)
     fields.update({
-        "_gunController": ref("gunController"),
         "_guns": [ref(i) for i in gun_ids],
         "_gunPrefabs": [prefab("templates/guns/%s.prefab.json" % g["name"]) for g in GUNS],
         "_activeGun": ref(active_gun),
@@ -317,7 +310,8 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         "_graveHead": ref("graveHead"),
     })
     if is_player:
-        fields.update({"_healthBar": ref("healthBar"), "_playerModel": ref("model")})
+        fields.update({"_healthBar": ref("healthBar"), "_gunController": ref("gunController"),
+                       "_playerModel": ref("model")})
         controller_type = "PlayerController"
     else:
         fields.update({"_hitbox": ref("hitbox"), "_enemyModel": ref("model"), "_emoji": ref("emoji"),
@@ -664,7 +658,8 @@ def start_scene():
         obj("DBMigrationManager", [comp("Vexlo.DBMigrationManager",
                                         {"_versionPrefab": prefab("templates/DBMigrations.prefab.json")},
                                         cid="migrationManager")]),
-        obj("GameManager", [comp("GameManager", {"_uiManager": ref("uiManager"), "_cameraManager": ref("cameraManager"),
+        # The menu manager refuses to start without a menu canvas: it joins with the game menu.
+        obj("GameManager", [comp("GameManager", {"_uiManager": ref("uiManager") if have("UIGameMenuCanvas") else None,
                                                  "_levelManager": ref("levelManager"),
                                                  "_levelGenerator": ref("levelGenerator")})]),
         obj("LevelManager", [comp("LevelManager", {

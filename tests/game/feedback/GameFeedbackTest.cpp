@@ -108,4 +108,21 @@ TEST_F(GameFeedbackTest, SavedSwitchesSilenceSoundAndVibration) {
     EXPECT_TRUE(vibrated("createWaveform"));
 }
 
+TEST_F(GameFeedbackTest, TheSavedRecordsSwitchesApplyBeforeTheFirstFrame) {
+    DataSO record;
+    record.sound = false;
+    record.disableHaptic = true;
+    engine::Object::destroyImmediate(&feedback->sceneObject());  // with its audio manager
+    engine::AudioSystem::current().virtualBackend()->clearEvents();
+    auto& quiet = makeObject("Quiet").addComponent<game::GameFeedback>();
+    quiet.setSavedRecord(&record);
+    step();
+    EXPECT_FALSE(quiet.musicSource()->isPlaying());
+    device->clearCalls();
+    send<bool>(Events::CAN_FIGHT, true);
+    game::GameFeedback::characterHit(true);
+    EXPECT_TRUE(started().empty());
+    EXPECT_TRUE(device->calls().empty());
+}
+
 }  // namespace

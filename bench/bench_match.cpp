@@ -1,0 +1,97 @@
+// CPU cost and heap allocations of one headless frame of a running night with 10, 50 and 200
+// bots, and the speed of a whole autoplay match against real time.
+//
+// The night fixtures (templates/bench/BenchN) hold N bots that neither die nor get eliminated
+// and a night that does not end, so every measured frame is steady-state fighting: bots circle,
+// aim and fire, projectiles fly and hit.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "apps/arena/GameTypes.h"
+#include "apps/arena/PlaySession.h"
+#include "apps/arena/StartScene.h"
+#include "core/Dispatcher.h"
+#include "core/VexloExtensions.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "game/shared/Events.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void send(engine::Component& sender, const char* name) {
+    Vexlo::Event<engine::Object*> e(name, nullptr);
+    Vexlo::VexloExtensions::dispatchEvent(engine::Ref<engine::Component>(&sender), e);
+}
+
+/// The bench level in place and its match started, stepped until the first night runs.
+void startNight(engine::Engine& engine, int bots) {
+    engine::Physics::settings().loadFile((engine::AssetDatabase::root() / arena::kPhysicsSettingsPath).string());
+    auto& dispatcher = engine::SceneObject::create("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    engine::SceneObject::create("GraveParent").setTag("GraveParent");
+    engine::instantiate(engine::AssetDatabase::loadPrefab("templates/bench/Bench" + std::to_string(bots) + ".prefab.json"));
+    send(dispatcher, Events::SPAWN_ENEMY);
+    send(dispatcher, Events::LEVEL_LOADED);
+    engine.step(kStep);
+    send(dispatcher, Events::GAME_STARTED);
+    // The fixture's day lasts half a second; let the night settle in.
+    for (int i = 0; i < 120; ++i) engine.step(kStep);
+}
+
+void BM_NightFrame(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    engine::Random::seed(7);
+    arena::registerGameTypes();
+    const int bots = static_cast<int>(state.range(0));
+    {
+        engine::Engine engine;
+        startNight(engine, bots);
+        const uint64_t allocationsBefore = bench::allocationCount();
+        for (auto _ : state) engine.step(kStep);
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["allocs/frame"] =
+            static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
+        state.counters["bots"] = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
+        engine.quit();
+    }
+    engine::AssetDatabase::unloadAll();
+}
+BENCHMARK(BM_NightFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+/// Level 1 played by autoplay from the first touch to its end: game seconds per real second.
+void BM_AutoplayMatch(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    const std::string folder = "/tmp/vexlo-bench-match";
+    engine::DataFolder::setOverride(folder);
+    double gameSeconds = 0.0, realSeconds = 0.0;
+    for (auto _ : state) {
+        arena::PlayPlan plan;
+        plan.autoplay = true;
+        plan.startLevel = 1;
+        plan.seed = 7;
+        const auto start = std::chrono::steady_clock::now();
+        const arena::PlayOutcome outcome = arena::runPlay(plan, {});
+        realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += outcome.frames * kStep;
+    }
+    state.counters["game s"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["x real time"] = gameSeconds / realSeconds;
+}
+BENCHMARK(BM_AutoplayMatch)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,261 @@
+#include "game/bots/EnemyController.h"
+
+#include <algorithm>
+
+#include "core/VexloExtensions.h"
+#include "engine/base/Random.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/World.h"
+#include "game/pickups/Collectable.h"
+#include "game/player/Grave.h"
+#include "game/shared/Events.h"
+#include "game/shared/Layers.h"
+
+using namespace engine;
+using Vexlo::Event;
+using Vexlo::VexloExtensions;
+
+namespace {
+const int kRunHash = Animator::stringToHash(EnemyController::kRunParameter);
+const int kWalkableMask = 1 << NavMesh::getAreaFromName(NavMesh::kWalkable);
+}  // namespace
+
+void EnemyController::awake() {
+    _onGameStarted = {this, &EnemyController::gameStarted};
+    _onGameStoped = {this, &EnemyController::gameStoped};
+    _onGoAroundPlayer = {this, &EnemyController::goAroundPlayer};
+    _onCanFight = {this, &EnemyController::canFight};
+}
+
+void EnemyController::onEnable() {
+    VexloExtensions::addListener(*this, Events::GAME_STARTED, _onGameStarted);
+    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, _onGameStoped);
+    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, _onGameStoped);
+    VexloExtensions::addListener(*this, Events::GO_AROUND_PLAYER, _onGoAroundPlayer);
+    VexloExtensions::addListener(*this, Events::CAN_FIGHT, _onCanFight);
+}
+
+void EnemyController::onDisable() {
+    VexloExtensions::removeListener(*this, Events::GAME_STARTED, _onGameStarted);
+    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, _onGameStoped);
+    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, _onGameStoped);
+    VexloExtensions::removeListener(*this, Events::GO_AROUND_PLAYER, _onGoAroundPlayer);
+    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, _onCanFight);
+}
+
+void EnemyController::start() {
+    _healthBar = sceneObject().getComponentInChildren<HealthBar>();
+    _enemyAgent = sceneObject().getComponent<NavAgent>();
+    if (_enemyAgent) _angularSpeed = _enemyAgent->angularSpeed();
+    _gunController = sceneObject().getComponent<GunController>();
+    _health = _enemyMaxHealth;
+    if (_healthBar) _healthBar->changeHealthBar(100.0f);
+    _animator = sceneObject().getComponentInChildren<Animator>();
+    if (SceneObject* graves = World::current().findWithTag(kGraveParentTag)) _graveParent = &graves->transform();
+}
+
+void EnemyController::update() {
+    if (!_gameStarted) {
+        stopAgent();
+        _targetTransform = nullptr;
+        return;
+    }
+    showNightSign(_canFight);
+
+    if (_goAroundPlayer && _canFight) {
+        // Heading for the player: no search and no firing, and the activity zone does not count.
+        if (!_player || glm::distance(transform().position(), _player->position()) <= _maxOrbit) {
+            _goAroundPlayer = false;
+        } else if (!_enemyAgent || !_enemyAgent->hasPath()) {
+            goAroundTarget(*_player);
+        } else {
+            setRun(true);
+        }
+        return;
+    }
+
+    if (!canMove) {
+        stopAgent();
+        return;
+    }
+    setRun(true);
+
+    if (_canFight) {
+        searchTarget();
+    } else {
+        if (_gunController && _gunController->shootingNow) _gunController->canShoot = false;
+        _targetTransform = nullptr;
+        _hasTarget = false;
+        if (_enemyAgent) _enemyAgent->setAngularSpeed(_angularSpeed);
+        searchCollectable();
+    }
+
+    if (!_canFight && _collectable) {
+        moveCollectable();
+    } else if (!_enemyAgent || !_enemyAgent->hasPath() ||
+               _enemyAgent->remainingDistance() <= kNewDestinationDistance) {
+        moveRandom();
+    }
+
+    if (_hasTarget && _targetTransform) {
+        if (_enemyAgent) _enemyAgent->setAngularSpeed(0.0f);
+        const Vector3 target = _targetTransform->position();
+        transform().lookAt(Vector3(target.x, transform().position().y, target.z));
+        if (_gunController && _activeGun && !_gunController->shootingNow) {
+            _gunController->canShoot = true;
+            _gunController->shoot(*_activeGun, *_targetTransform, _damageIncrease);
+        }
+    } else {
+        if (_enemyAgent) _enemyAgent->setAngularSpeed(_angularSpeed);
+        _hasTarget = false;
+        stopGun();
+    }
+}
+
+void EnemyController::showNightSign(bool night) {
+    if (!_emoji) return;
+    // At night the health bar shows; by day the emblem does.
+    if (night == _emoji->activeSelf()) {
+        _emoji->setActive(!night);
+        if (_healthBar) _healthBar->sceneObject().setActive(night);
+    }
+}
+
+void EnemyController::searchTarget() {
+    std::vector<Collider*> found =
+        Physics::overlapSphere(transform().position(), _shootRange, Layers::ENEMY_LAYER | Layers::PLAYER_LAYER);
+    if (found.size() > 1) {
+        // A chosen target stays while anyone else is in range, even when it has left the range.
+        if (_targetTransform) return;
+        const Vector3 here = transform().position();
+        std::stable_sort(found.begin(), found.end(), [&](const Collider* a, const Collider* b) {
+            return glm::distance(here, a->transform().position()) < glm::distance(here, b->transform().position());
+        });
+        // The nearest is the bot's own collider.
+        _targetTransform = &found[1]->transform();
+        _hasTarget = true;
+    } else {
+        _hasTarget = false;
+        _targetTransform = nullptr;
+    }
+}
+
+void EnemyController::searchCollectable() {
+    std::vector<Collider*> found = Physics::overlapSphere(transform().position(), _lootRange, Layers::COLLECTABLE_LAYER);
+    _collectable = found.empty() ? nullptr : &found.front()->transform();
+}
+
+void EnemyController::moveTo(const Vector3& point) {
+    if (!_enemyAgent) return;
+    if (!_enemyAgent->enabled()) _enemyAgent->setEnabled(true);
+    _enemyAgent->resetPath();
+    randomDirection = point;
+    // No mesh point within the walk radius: no destination this time; a later frame tries again.
+    if (auto hit = NavMesh::samplePosition(point, _walkRadius, kWalkableMask))
+        (void)_enemyAgent->setDestination(hit->position);
+}
+
+Vector3 EnemyController::orbitPoint(const Transform& target) const {
+    const float r = Random::range(_minOrbit, _maxOrbit);
+    const float dx = Random::range(-r, r);
+    const float dz = Random::range(-r, r);
+    return target.position() + Vector3(dx, 0.0f, dz);
+}
+
+void EnemyController::moveCollectable() {
+    if (_collectable) moveTo(_collectable->position());
+}
+
+void EnemyController::moveRandom() {
+    if (_canFight && _targetTransform)
+        moveTo(orbitPoint(*_targetTransform));
+    else
+        moveTo(transform().position() + Random::insideUnitSphere() * _walkRadius);
+}
+
+void EnemyController::goAroundTarget(Transform& target) {
+    moveTo(orbitPoint(target));
+}
+
+void EnemyController::stopAgent() {
+    if (_enemyAgent && _enemyAgent->enabled()) {
+        _enemyAgent->setEnabled(false);
+        setRun(false);
+    }
+}
+
+void EnemyController::setRun(bool run) {
+    if (_animator) _animator->setBool(kRunHash, run);
+}
+
+void EnemyController::stopGun() {
+    if (_gunController) _gunController->canShoot = false;
+}
+
+void EnemyController::onTriggerEnter(Collider& other) {
+    if (auto* collectable = other.sceneObject().getComponent<Collectable>(); collectable && collectable->available())
+        pickUp(*collectable);
+}
+
+void EnemyController::pickUp(Collectable& collectable) {
+    if (collectable.gun) {
+        stopGun();
+        const size_t count = std::min(_gunPrefabs.size(), _guns.size());
+        for (size_t i = 0; i < count; ++i) {
+            if (!_guns[i]) continue;
+            const bool match = _gunPrefabs[i] == collectable.gun;
+            _guns[i]->setActive(match);
+            if (match) _activeGun = _guns[i];
+        }
+    }
+    _damageIncrease += collectable.plusDamage;
+    _enemyMaxHealth += collectable.plusHealth;
+    collectable.collect();
+}
+
+void EnemyController::applyDamage(int damage) {
+    _health -= damage;
+    if (_healthBar)
+        _healthBar->changeHealthBar(static_cast<float>(_health) / static_cast<float>(_enemyMaxHealth) * 100.0f);
+    if (_health > 0) return;
+    die();
+}
+
+void EnemyController::die() {
+    _gameStarted = false;
+    if (_enemyAgent) _enemyAgent->setEnabled(false);
+    stopGun();
+    if (_enemyModel) _enemyModel->setActive(false);
+    if (_activeGun) _activeGun->setActive(false);
+    if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(false);
+    if (auto* body = sceneObject().getComponent<Rigidbody>())
+        body->setConstraints(body->constraints() | RigidbodyConstraints::FreezePosition);
+
+    Event<EventData::EnemyKilled> killed(Events::ENEMY_KILLED, &sceneObject());
+    VexloExtensions::dispatchEvent(Ref<Component>(this), killed);
+
+    if (_hitbox) _hitbox->setActive(false);
+    if (_healthBar) _healthBar->sceneObject().setActive(false);
+    Grave::raise(_grave.get(), _graveHead.get(), _graveParent.get());
+}
+
+void EnemyController::gameStarted(Object*, Event<EventData::None>&) {
+    _gameStarted = true;
+}
+
+void EnemyController::gameStoped(Object*, Event<EventData::None>&) {
+    _gameStarted = false;
+    stopGun();
+}
+
+void EnemyController::goAroundPlayer(Object*, Event<EventData::GoAroundPlayer>& e) {
+    _goAroundPlayer = true;
+    _player = e.data();
+    if (_player) goAroundTarget(*_player);
+}
+
+void EnemyController::canFight(Object*, Event<EventData::CanFight>& e) {
+    _canFight = e.data();
+}

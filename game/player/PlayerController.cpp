@@ -1,0 +1,188 @@
+#include "game/player/PlayerController.h"
+
+#include <algorithm>
+
+#include "core/VexloExtensions.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
+#include "game/pickups/Collectable.h"
+#include "game/player/Grave.h"
+#include "game/shared/Events.h"
+#include "game/shared/Layers.h"
+
+using namespace engine;
+using Vexlo::Event;
+using Vexlo::VexloExtensions;
+
+namespace {
+const int kRunHash = Animator::stringToHash(PlayerController::kRunParameter);
+}
+
+void PlayerController::awake() {
+    _onGameStarted = {this, &PlayerController::gameStarted};
+    _onLevelComplete = {this, &PlayerController::onLevelComplete};
+    _onCanFight = {this, &PlayerController::canFight};
+    _onEnemyKilled = {this, &PlayerController::enemyKilled};
+}
+
+void PlayerController::onEnable() {
+    VexloExtensions::addListener(*this, Events::GAME_STARTED, _onGameStarted);
+    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, _onLevelComplete);
+    VexloExtensions::addListener(*this, Events::CAN_FIGHT, _onCanFight);
+    VexloExtensions::addListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
+}
+
+void PlayerController::onDisable() {
+    VexloExtensions::removeListener(*this, Events::GAME_STARTED, _onGameStarted);
+    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, _onLevelComplete);
+    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, _onCanFight);
+    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
+}
+
+void PlayerController::start() {
+    Event<EventData::PlayerInitialized> initialized(Events::PLAYER_INITIALIZED, &transform());
+    VexloExtensions::dispatchEvent(Ref<Component>(this), initialized);
+    _health = _playerMaxHealth;
+    if (_healthBar) _healthBar->changeHealthBar(100.0f);
+    _playerAgent = sceneObject().getComponent<NavAgent>();
+    _direction.y = 0.0f;
+    if (_playerAgent) {
+        _playerAgent->setSpeed(_playerSpeed);
+        _angularSpeed = _playerAgent->angularSpeed();
+    }
+    _animator = sceneObject().getComponentInChildren<Animator>();
+    if (SceneObject* graves = World::current().findWithTag(kGraveParentTag)) _graveParent = &graves->transform();
+}
+
+void PlayerController::update() {
+    if (!_gameStarted) {
+        _currentEnemy = nullptr;
+        return;
+    }
+    move();
+    if (_canFight) {
+        searchEnemy();
+    } else {
+        _currentEnemy = nullptr;
+        _lockEnemy = false;
+        if (_gunController && _gunController->shootingNow) _gunController->canShoot = false;
+    }
+}
+
+void PlayerController::move() {
+    _direction = _joystick ? Vector3(_joystick->horizontal(), 0.0f, _joystick->vertical()) : Vector3(0.0f);
+    const bool walking = glm::length(_direction) >= kDeadZone;
+    // Below the dead zone the agent finishes the destination it has.
+    if (walking && _playerAgent) (void)_playerAgent->setDestination(transform().position() + glm::normalize(_direction));
+    setRun(walking);
+
+    if (!_lockEnemy || !_canFight) {
+        endLock();
+        _currentEnemy = nullptr;
+    } else if (!_currentEnemy) {
+        endLock();
+    } else {
+        // While locked, walking no longer turns the body: it faces the target.
+        if (_playerAgent) _playerAgent->setAngularSpeed(0.0f);
+        const Vector3 target = _currentEnemy->position();
+        transform().lookAt(Vector3(target.x, transform().position().y, target.z));
+        if (_gunController && _activeGun && !_gunController->shootingNow) {
+            _gunController->canShoot = true;
+            _gunController->shoot(*_activeGun, *_currentEnemy, _currentDamage);
+        }
+    }
+}
+
+void PlayerController::searchEnemy() {
+    std::vector<Collider*> found = Physics::overlapSphere(transform().position(), _shootRange, Layers::ENEMY_LAYER);
+    if (!found.empty()) {
+        // A lock holds while any bot is in range, even when the locked one has walked out.
+        if (_lockEnemy) return;
+        const Vector3 here = transform().position();
+        std::stable_sort(found.begin(), found.end(), [&](const Collider* a, const Collider* b) {
+            return glm::distance(here, a->transform().position()) < glm::distance(here, b->transform().position());
+        });
+        _currentEnemy = &found.front()->transform();
+        _lastEnemy = _currentEnemy;
+        _lockEnemy = true;
+    } else if (_lockEnemy) {
+        endLock();
+    }
+}
+
+void PlayerController::endLock() {
+    _lockEnemy = false;
+    if (_playerAgent) _playerAgent->setAngularSpeed(_angularSpeed);
+    stopGun();
+}
+
+void PlayerController::setRun(bool run) {
+    if (_animator) _animator->setBool(kRunHash, run);
+}
+
+void PlayerController::stopGun() {
+    if (_gunController) _gunController->canShoot = false;
+}
+
+void PlayerController::onTriggerEnter(Collider& other) {
+    if (auto* collectable = other.sceneObject().getComponent<Collectable>(); collectable && collectable->available())
+        pickUp(*collectable);
+}
+
+void PlayerController::pickUp(Collectable& collectable) {
+    if (collectable.gun) {
+        stopGun();
+        // A gun that matches no entry hides every model and keeps the active one (still firing).
+        const size_t count = std::min(_gunPrefabs.size(), _guns.size());
+        for (size_t i = 0; i < count; ++i) {
+            if (!_guns[i]) continue;
+            const bool match = _gunPrefabs[i] == collectable.gun;
+            _guns[i]->setActive(match);
+            if (match) _activeGun = _guns[i];
+        }
+    }
+    _currentDamage += collectable.plusDamage;
+    _playerMaxHealth += collectable.plusHealth;
+    collectable.collect();
+}
+
+void PlayerController::applyDamage(int damage) {
+    _health -= damage;
+    if (_healthBar) _healthBar->changeHealthBar(static_cast<float>(_health) / static_cast<float>(_playerMaxHealth) * 100.0f);
+    if (_health > 0) return;
+    die();
+}
+
+void PlayerController::die() {
+    Event<EventData::None> failed(Events::LEVEL_FAILED, this);
+    VexloExtensions::dispatchEvent(Ref<Component>(this), failed);
+    _gameStarted = false;
+    stopGun();
+    for (const Ref<SceneObject>& part : {Ref<SceneObject>(_healthBar ? &_healthBar->sceneObject() : nullptr),
+                                         _playerModel, _shadow, _activeGun})
+        if (part) part->setActive(false);
+    Grave::raise(_grave.get(), _graveHead.get(), _graveParent.get());
+}
+
+void PlayerController::gameStarted(Object*, Event<EventData::None>&) {
+    _gameStarted = true;
+    _joystick = World::current().findObjectOfType<FloatingJoystick>();
+}
+
+void PlayerController::onLevelComplete(Object*, Event<EventData::None>&) {
+    _gameStarted = false;
+    stopGun();
+    if (_healthBar) _healthBar->sceneObject().setActive(false);
+    setRun(false);
+}
+
+void PlayerController::canFight(Object*, Event<EventData::CanFight>& e) {
+    _canFight = e.data();
+}
+
+void PlayerController::enemyKilled(Object*, Event<EventData::EnemyKilled>& e) {
+    SceneObject* bot = e.data();
+    if (!bot || !_lastEnemy || _lastEnemy.get() != &bot->transform()) return;
+    _health = _playerMaxHealth;
+    if (_healthBar) _healthBar->changeHealthBar(100.0f);
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/bots/EnemyController.h"
+#include "game/pickups/Collectable.h"
+#include "game/player/PlayerController.h"
+#include "game/shared/Events.h"
+#include "game/weapons/Projectile.h"
+#include "tests/game/support/CombatFixture.h"
+
+using namespace engine;
+using combat_testing::send;
+
+namespace {
+
+class EnemyControllerTest : public combat_testing::CombatFixture {
+protected:
+    void SetUp() override {
+        CombatFixture::SetUp();
+        recorder->listenKilled(Events::ENEMY_KILLED);
+    }
+    EnemyController& bot(Vector3 at, bool inZone = true) {
+        auto* b = spawn("templates/Bot.prefab.json", at).getComponent<EnemyController>();
+        b->canMove = inZone;
+        return *b;
+    }
+    PlayerController& player(Vector3 at) {
+        return *spawn("templates/Player.prefab.json", at).getComponent<PlayerController>();
+    }
+    void startGame() {
+        frames(1);
+        send(Events::GAME_STARTED);
+    }
+    void night(bool fight) { send<EventData::CanFight>(Events::CAN_FIGHT, fight); }
+    static SceneObject& child(EnemyController& b, const std::string& path) {
+        return b.transform().find(path)->sceneObject();
+    }
+};
+
+TEST_F(EnemyControllerTest, BeforeTheGameStartsTheAgentIsOffAndNothingHappens) {
+    EnemyController& b = bot({0, 0, 0});
+    frames(2);
+    EXPECT_FALSE(b.agent()->enabled());
+    EXPECT_EQ(b.health(), 50);
+    EXPECT_FLOAT_EQ(child(b, "HealthBar/Fill").getComponent<Image>()->fillAmount(), 1.0f);
+}
+
+TEST_F(EnemyControllerTest, OutsideTheZoneABotStandsStillEvenAtNightButStillHeadsForThePlayer) {
+    EnemyController& b = bot({0, 0, 0}, false);
+    PlayerController& p = player({0, 0, 12});
+    bot({2, 0, 0}, false);
+    startGame();
+    night(true);
+    frames(3);
+    EXPECT_FALSE(b.agent()->enabled());
+    EXPECT_FALSE(b.hasTarget());
+    EXPECT_FALSE(b.gunController()->shootingNow);
+    send<EventData::GoAroundPlayer>(Events::GO_AROUND_PLAYER, &p.transform());
+    EXPECT_TRUE(b.isGoingAroundPlayer());
+    EXPECT_TRUE(b.agent()->enabled());
+    frames(1);  // the path is computed in the frame's navigation pass
+    ASSERT_TRUE(b.agent()->hasPath());
+    // The destination circles the player at 2 to 4 units on each axis.
+    const Vector3 d = b.agent()->destination();
+    EXPECT_LE(std::abs(d.x), 4.0f + 0.5f);
+    EXPECT_LE(std::abs(d.z - 12.0f), 4.0f + 0.5f);
+}
+
+TEST_F(EnemyControllerTest, HeadingForThePlayerEndsWithinTheOrbit) {
+    EnemyController& b = bot({0, 0, 0}, false);
+    PlayerController& p = player({0, 0, 10});
+    startGame();
+    night(true);
+    send<EventData::GoAroundPlayer>(Events::GO_AROUND_PLAYER, &p.transform());
+    int framesTaken = 0;
+    while (b.isGoingAroundPlayer() && framesTaken < 400) {
+        frames(1);
+        ++framesTaken;
+    }
+    EXPECT_FALSE(b.isGoingAroundPlayer());
+    EXPECT_LE(glm::distance(b.transform().position(), p.transform().position()), 4.0f + 0.2f);
+    EXPECT_FALSE(b.hasTarget());  // no search while heading for the player
+}
+
+TEST_F(EnemyControllerTest, AloneInRangeItWandersWithoutATarget) {
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    night(true);
+    frames(2);
+    EXPECT_FALSE(b.hasTarget());
+    EXPECT_TRUE(b.agent()->hasPath());
+    EXPECT_FALSE(b.gunController()->shootingNow);
+}
+
+TEST_F(EnemyControllerTest, AtNightItTargetsTheNearestOtherCharacterAndKeepsIt) {
+    EnemyController& b = bot({0, 0, 0});
+    PlayerController& p = player({0, 0, 3});
+    EnemyController& other = bot({0, 0, 5}, false);
+    startGame();
+    night(true);
+    frames(1);
+    ASSERT_TRUE(b.hasTarget());
+    EXPECT_EQ(b.targetTransform(), &p.transform());
+    EXPECT_TRUE(b.gunController()->shootingNow);
+    // The other bot comes nearer; the chosen target stays while anyone else is in range.
+    other.transform().setPosition({0, 0, 1.5f});
+    frames(2);
+    EXPECT_EQ(b.targetTransform(), &p.transform());
+    // By day the target is dropped and the gun stops.
+    night(false);
+    frames(1);
+    EXPECT_FALSE(b.hasTarget());
+    EXPECT_FALSE(b.gunController()->canShoot);
+}
+
+TEST_F(EnemyControllerTest, ByDayItWalksToAPickUpInLootRangeAndCollectsIt) {
+    EnemyController& b = bot({0, 0, 0});
+    SceneObject& pickup = spawn("templates/ShotgunPickup.prefab.json", {4, 0.5f, 0});
+    Ref<SceneObject> pickupRef(&pickup);
+    startGame();
+    night(false);
+    frames(1);
+    EXPECT_EQ(b.collectableInSight(), &pickup.transform());
+    EXPECT_NEAR(b.agent()->destination().x, 4.0f, 0.3f);
+    int framesTaken = 0;
+    while (pickupRef && framesTaken < 300) {
+        frames(1);
+        ++framesTaken;
+    }
+    EXPECT_FALSE(pickupRef);
+    EXPECT_EQ(b.activeGun(), &child(b, "Shotgun"));
+    EXPECT_FALSE(child(b, "Pistol").activeSelf());
+}
+
+TEST_F(EnemyControllerTest, AHiddenPickUpIsNotFound) {
+    EnemyController& b = bot({0, 0, 0});
+    SceneObject& pickup = spawn("templates/ShotgunPickup.prefab.json", {3, 0.5f, 0});
+    pickup.setActive(false);
+    startGame();
+    night(false);
+    frames(2);
+    EXPECT_EQ(b.collectableInSight(), nullptr);
+}
+
+TEST_F(EnemyControllerTest, NightShowsTheHealthBarAndDayTheEmblem) {
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    night(true);
+    frames(1);
+    EXPECT_FALSE(child(b, "Emoji").activeSelf());
+    EXPECT_TRUE(child(b, "HealthBar").activeSelf());
+    night(false);
+    frames(1);
+    EXPECT_TRUE(child(b, "Emoji").activeSelf());
+    EXPECT_FALSE(child(b, "HealthBar").activeSelf());
+}
+
+TEST_F(EnemyControllerTest, DeathAnnouncesItselfHidesTheBodyAndLeavesAGrave) {
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    frames(1);
+    b.applyDamage(20);
+    EXPECT_NEAR(child(b, "HealthBar/Fill").getComponent<Image>()->fillAmount(), 0.6f, 1e-5f);
+    EXPECT_EQ(recorder->count(Events::ENEMY_KILLED), 0);
+    b.applyDamage(30);
+    EXPECT_EQ(recorder->count(Events::ENEMY_KILLED), 1);
+    EXPECT_EQ(recorder->lastKilled, &b.sceneObject());
+    EXPECT_FALSE(b.isGameStarted());
+    EXPECT_FALSE(b.agent()->enabled());
+    EXPECT_FALSE(b.sceneObject().getComponent<Collider>()->enabled());
+    for (const char* part : {"Model", "Pistol", "HitBox", "HealthBar"}) EXPECT_FALSE(child(b, part).activeSelf()) << part;
+    ASSERT_NE(graves->transform().find("GraveHolder/HeadHolder/GraveHead"), nullptr);
+    // The night controller removes the bot; its grave stays.
+    Object::destroy(&b.sceneObject());
+    frames(60);
+    Transform* grave = graves->transform().find("GraveHolder/Grave");
+    ASSERT_NE(grave, nullptr);
+    EXPECT_NEAR(grave->localPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(EnemyControllerTest, ALevelEndStopsTheBots) {
+    EnemyController& b = bot({0, 0, 0});
+    player({0, 0, 3});
+    startGame();
+    night(true);
+    frames(1);
+    ASSERT_TRUE(b.gunController()->canShoot);
+    send(Events::LEVEL_FAILED);
+    EXPECT_FALSE(b.isGameStarted());
+    EXPECT_FALSE(b.gunController()->canShoot);
+    frames(1);
+    EXPECT_FALSE(b.agent()->enabled());
+    EXPECT_EQ(b.targetTransform(), nullptr);
+}
+
+// Two bots and the player at night: bullets fly, hit boxes pass the damage on, and someone dies.
+TEST_F(EnemyControllerTest, ANightFightEndsWithAKill) {
+    EnemyController& a = bot({-2, 0, 0});
+    EnemyController& c = bot({2, 0, 0});
+    startGame();
+    night(true);
+    int framesTaken = 0;
+    while (recorder->count(Events::ENEMY_KILLED) == 0 && framesTaken < 3000) {
+        frames(1);
+        ++framesTaken;
+    }
+    ASSERT_EQ(recorder->count(Events::ENEMY_KILLED), 1);
+    EXPECT_TRUE(recorder->lastKilled == &a.sceneObject() || recorder->lastKilled == &c.sceneObject());
+    EXPECT_LE(std::min(a.health(), c.health()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/World.h"
+#include "game/weapons/Gun.h"
+#include "game/weapons/GunController.h"
+#include "game/weapons/Projectile.h"
+#include "tests/game/support/CombatSupport.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using combat_testing::projectilePrefab;
+
+namespace {
+
+// Frames of 0.02 s, so a fireDelay of 0.1 s is five frames.
+constexpr float kDt = 0.02f;
+
+class GunControllerTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        gunSO = std::make_unique<VexloCore::GunSO>();
+        gunSO->fireDelay = 0.1f;
+        gunSO->projectileLifeTime = 3.0f;
+        gunSO->projectileSpeed = 1.0f;
+        gunSO->gunBaseDamage = 1;
+        bullet = projectilePrefab(7);
+        gunSO->projectilePrefab = bullet.get();
+        shooter = &makeObject("Shooter").addComponent<GunController>();
+        gun = &makeObject("Pistol", &shooter->transform());
+        gun->addComponent<Gun>().gunSO = gunSO.get();
+        makeObject("Muzzle", &gun->transform()).transform().setLocalPosition({0, 0, 0.5f});
+        target = &makeObject("Target");
+        target->transform().setPosition({0, 0, 10});
+    }
+    [[nodiscard]] size_t projectiles() { return world().findObjectsOfType<Projectile>().size(); }
+    void frames(int n) { step(n, kDt); }
+
+    std::unique_ptr<VexloCore::GunSO> gunSO;
+    std::unique_ptr<Prefab> bullet;
+    GunController* shooter = nullptr;
+    SceneObject* gun = nullptr;
+    SceneObject* target = nullptr;
+};
+
+TEST_F(GunControllerTest, FirstShotLeavesAtOnceAndLaterShotsWaitAFullDelay) {
+    shooter->shoot(*gun, target->transform(), 2);
+    EXPECT_TRUE(shooter->shootingNow);
+    EXPECT_TRUE(shooter->canShoot);
+    EXPECT_EQ(projectiles(), 1u);
+    // From the muzzle (0, 0, 0.5) to the target, not normalised.
+    EXPECT_FLOAT_EQ(shooter->lastDirection().z, 9.5f);
+    EXPECT_EQ(shooter->currentDamageIncrease(), 3);
+    frames(5);  // the pause starts at the end of the first frame
+    EXPECT_EQ(projectiles(), 1u);
+    frames(1);
+    EXPECT_EQ(projectiles(), 2u);
+}
+
+TEST_F(GunControllerTest, ClearingCanShootLetsThePauseRunThenOneMorePause) {
+    shooter->shoot(*gun, target->transform(), 0);
+    frames(6);
+    ASSERT_EQ(projectiles(), 2u);
+    shooter->canShoot = false;
+    frames(9);  // the running pause (5 frames) and 4 of the closing one
+    EXPECT_TRUE(shooter->shootingNow);
+    EXPECT_EQ(projectiles(), 2u);
+    frames(1);
+    EXPECT_FALSE(shooter->shootingNow);
+    EXPECT_FALSE(shooter->isFiring());
+    EXPECT_EQ(projectiles(), 2u);
+}
+
+TEST_F(GunControllerTest, ADestroyedTargetEndsFiringLikeAClearedPermission) {
+    shooter->shoot(*gun, target->transform(), 0);
+    Object::destroy(target);
+    frames(10);
+    EXPECT_TRUE(shooter->shootingNow);
+    EXPECT_EQ(projectiles(), 1u);
+    frames(1);
+    EXPECT_FALSE(shooter->shootingNow);
+    EXPECT_EQ(projectiles(), 1u);
+}
+
+TEST_F(GunControllerTest, BulletsCarryTheBonusAndLiveTheirLifetime) {
+    shooter->shoot(*gun, target->transform(), 2);
+    shooter->canShoot = false;
+    auto fired = world().findObjectsOfType<Projectile>();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0]->damage, 7 + 2 + 1);
+    // Looks at the target from the muzzle.
+    EXPECT_NEAR(fired[0]->transform().forward().z, 1.0f, 1e-5f);
+    Ref<SceneObject> firstBullet(&fired[0]->sceneObject());
+    step(145, kDt);  // 2.9 s
+    EXPECT_TRUE(firstBullet);
+    step(10, kDt);
+    EXPECT_FALSE(firstBullet);
+}
+
+TEST_F(GunControllerTest, ShotgunFansThreePelletsWithTheFullDamage) {
+    gunSO->type = GunType::shotgun;
+    shooter->shoot(*gun, target->transform(), 2);
+    shooter->canShoot = false;
+    auto pellets = world().findObjectsOfType<Projectile>();
+    ASSERT_EQ(pellets.size(), 3u);
+    const float yaws[] = {-8.0f, 0.0f, 8.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pellets[i]->damage, 10) << i;
+        const Vector3 forward = pellets[i]->transform().forward();
+        const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+        EXPECT_NEAR(yaw, yaws[i], 1e-3f) << i;
+    }
+}
+
+TEST_F(GunControllerTest, GrenadeLandsTwoUnitsBelowTheTargetAlongAJump) {
+    gunSO->type = GunType::louncher;
+    gunSO->projectileSpeed = 2.0f;
+    auto grenade = projectilePrefab(7, 1);
+    gunSO->projectilePrefab = grenade.get();
+    shooter->shoot(*gun, target->transform(), 0);
+    shooter->canShoot = false;
+    auto thrown = world().findObjectsOfType<Projectile>();
+    ASSERT_EQ(thrown.size(), 1u);
+    Transform& g = thrown[0]->transform();
+    // Speed 2 x 0.5 x 9.5 over a ground distance of 9.5: one second of flight.
+    step(25, kDt);
+    EXPECT_GT(g.position().y, 0.5f);  // in the arc
+    step(30, kDt);
+    EXPECT_NEAR(g.position().z, 10.0f, 1e-4f);
+    EXPECT_NEAR(g.position().y, -2.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "game/player/HitBox.h"
+#include "game/shared/Layers.h"
+#include "game/weapons/Gun.h"
+#include "game/weapons/GunController.h"
+#include "game/weapons/Projectile.h"
+#include "tests/game/support/CombatSupport.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using combat_testing::DamageRecorder;
+using combat_testing::projectilePrefab;
+
+namespace {
+
+constexpr int kHitBoxLayer = 10;  // Layers::HITBOX_LAYER
+
+class ProjectileTest : public testing_support::EngineFixture {
+protected:
+    /// A character stand-in at `at` with a hit-box child (a sphere on the hit-box layer).
+    DamageRecorder& character(const std::string& name, Vector3 at) {
+        SceneObject& root = makeObject(name);
+        root.transform().setPosition(at);
+        auto& recorder = root.addComponent<DamageRecorder>();
+        SceneObject& box = makeObject(name + "HitBox", &root.transform());
+        box.setLayer(kHitBoxLayer);
+        box.addComponent<SphereCollider>();
+        box.addComponent<HitBox>();
+        return recorder;
+    }
+    Collider& wall(Vector3 at) {
+        SceneObject& o = makeObject("Wall");
+        o.transform().setPosition(at);
+        return o.addComponent<BoxCollider>();
+    }
+    Projectile& spawn(const Prefab& prefab, Vector3 at) {
+        return *instantiate(prefab, {.position = at, .rotation = std::nullopt, .parent = nullptr}).getComponent<Projectile>();
+    }
+};
+
+TEST_F(ProjectileTest, GrenadeOnTheGroundHurtsEveryHitBoxWithinFiveByHalfItsDamage) {
+    auto grenade = projectilePrefab(7, 1);
+    DamageRecorder& shooter = character("Shooter", {0, 0, 0});
+    DamageRecorder& near = character("Near", {3, 0, 3});
+    DamageRecorder& edge = character("Edge", {5.3f, 0, 0});  // its sphere reaches into the radius
+    DamageRecorder& far = character("Far", {6.1f, 0, 0});
+    Projectile& g = spawn(*grenade, {0.5f, 0, 0});
+    g.onTriggerEnter(wall({0.5f, -1, 0}));
+    // 7 / 2 rounds toward zero; the shooter's own hit box counts too.
+    EXPECT_EQ(shooter.hits, std::vector<int>{3});
+    EXPECT_EQ(near.hits, std::vector<int>{3});
+    EXPECT_EQ(edge.hits, std::vector<int>{3});
+    EXPECT_TRUE(far.hits.empty());
+}
+
+TEST_F(ProjectileTest, GrenadeHittingADamageableDirectlyHurtsOnlyIt) {
+    auto grenade = projectilePrefab(7, 1);
+    DamageRecorder& hit = character("Hit", {0, 0, 0});
+    DamageRecorder& bystander = character("Bystander", {2, 0, 0});
+    Projectile& g = spawn(*grenade, {0, 0, 0});
+    Collider& hitBox = *hit.transform().getChild(0)->sceneObject().getComponent<Collider>();
+    g.onTriggerEnter(hitBox);
+    EXPECT_EQ(hit.hits, std::vector<int>{7});
+    EXPECT_TRUE(bystander.hits.empty());
+}
+
+TEST_F(ProjectileTest, ASpentProjectileHidesAtOnceIgnoresLaterContactsAndGoesAfterASecond) {
+    auto bullet = projectilePrefab(5);
+    DamageRecorder& a = character("A", {0, 0, 0});
+    DamageRecorder& b = character("B", {0, 0, 0.2f});
+    Projectile& p = spawn(*bullet, {0, 0, 0.1f});
+    Ref<SceneObject> object(&p.sceneObject());
+    p.onTriggerEnter(*a.transform().getChild(0)->sceneObject().getComponent<Collider>());
+    p.onTriggerEnter(*b.transform().getChild(0)->sceneObject().getComponent<Collider>());
+    EXPECT_EQ(a.hits, std::vector<int>{5});
+    EXPECT_TRUE(b.hits.empty());
+    EXPECT_FALSE(p.sceneObject().getComponent<Collider>()->enabled());
+    EXPECT_TRUE(hasFlag(p.sceneObject().getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll));
+    step(45, 0.02f);
+    EXPECT_TRUE(object);
+    step(10, 0.02f);
+    EXPECT_FALSE(object);
+}
+
+// The whole chain: a fired bullet flies, touches a hit box and its owner takes the damage; one
+// that meets a wall first disappears without hurting anyone.
+TEST_F(ProjectileTest, FiredBulletHitsTheHitBoxOrStopsAtAWall) {
+    auto bullet = projectilePrefab(5);
+    auto gunSO = std::make_unique<VexloCore::GunSO>();
+    gunSO->fireDelay = 10.0f;
+    gunSO->projectileLifeTime = 5.0f;
+    gunSO->projectileSpeed = 2.0f;
+    gunSO->projectilePrefab = bullet.get();
+    auto& shooter = makeObject("Shooter").addComponent<GunController>();
+    SceneObject& gun = makeObject("Gun", &shooter.transform());
+    gun.addComponent<Gun>().gunSO = gunSO.get();
+    makeObject("Muzzle", &gun.transform()).transform().setLocalPosition({0, 0, 1});
+    DamageRecorder& open = character("Open", {0, 0, 8});
+    shooter.shoot(gun, open.transform(), 0);
+    step(60, Time::fixedDeltaTime());
+    EXPECT_EQ(open.hits, std::vector<int>{5});
+
+    shooter.transform().setPosition({20, 0, 0});
+    DamageRecorder& covered = character("Covered", {20, 0, 8});
+    wall({20, 0, 4}).sceneObject().transform().setLocalScale({4, 4, 0.5f});
+    shooter.stopShooting();
+    shooter.shoot(gun, covered.transform(), 0);
+    step(80, Time::fixedDeltaTime());  // the hit, then the second that a spent bullet stays
+    EXPECT_TRUE(covered.hits.empty());
+    EXPECT_EQ(world().findObjectsOfType<Projectile>().size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/Dispatcher.h"
+#include "core/VexloExtensions.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/shared/Events.h"
+#include "tests/engine/ui/UITestSupport.h"
+#include "tests/support/EngineFixture.h"
+#include "ui/joystick/JoystickGameStartReset.h"
+#include "ui/joystick/JoystickTutorial.h"
+#include "ui/joystick/UITutorial.h"
+
+namespace {
+
+using engine::Vector2;
+
+/// Counts GAME_STARTED and remembers its sender and data.
+class StartRecorder : public engine::Component {
+public:
+    int starts = 0;
+    engine::Object* sender = nullptr;
+    engine::Object* data = nullptr;
+    void onEnable() override {
+        Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::GAME_STARTED, {this, &StartRecorder::onStart});
+    }
+    void onStart(engine::Object* s, Vexlo::Event<engine::Object*>& e) {
+        ++starts;
+        sender = s;
+        data = e.data();
+    }
+};
+
+class TutorialTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Input::setSource(input);
+        makeObject("Dispatcher").addComponent<Vexlo::Dispatcher>();
+        recorder = &makeObject("Recorder").addComponent<StartRecorder>();
+        canvas = &ui_test::makeCanvas("Canvas");
+    }
+
+    void tap(Vector2 at = {540, 960}) {
+        input->touchDown(0, at);
+        step();
+        input->touchUp(0);
+    }
+
+    std::shared_ptr<engine::ScriptedInputSource> input = std::make_shared<engine::ScriptedInputSource>();
+    StartRecorder* recorder = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
+
+class UITutorialTest : public TutorialTest {
+protected:
+    void SetUp() override {
+        TutorialTest::SetUp();
+        auto& rect = ui_test::makeRect("Tutorial", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 400});
+        auto& hand = ui_test::makeRect("Hand", rect, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {0, -100});
+        joystickObject = &makeObject("Joystick");
+        mapObject = &makeObject("Map");
+        joystickObject->setActive(false);
+        mapObject->setActive(false);
+        tutorial = &rect.sceneObject().addComponent<UITutorial>();
+        tutorial->_canvasGroup = &rect.sceneObject().addComponent<engine::CanvasGroup>();
+        tutorial->_handImage = &hand;
+        tutorial->_joystick = joystickObject;
+        tutorial->_map = mapObject;
+        handRect = &hand;
+        initialHand = hand.localPosition();
+        step();  // start
+    }
+
+    engine::Vector3 initialHand{0.0f};
+    engine::SceneObject* joystickObject = nullptr;
+    engine::SceneObject* mapObject = nullptr;
+    UITutorial* tutorial = nullptr;
+    engine::RectTransform* handRect = nullptr;
+};
+
+TEST_F(UITutorialTest, TheHandSwingsAcrossFortyPercentOfTheWidth) {
+    const engine::Vector3 initial = initialHand;
+    for (int i = 0; i < 5; ++i) {
+        step(1, 0.1f);
+        const float expected = initial.x + std::sin(engine::Time::time() * 2.0f) * 1000.0f * 0.4f;
+        EXPECT_NEAR(handRect->localPosition().x, expected, 1e-2f);
+        EXPECT_FLOAT_EQ(handRect->localPosition().y, initial.y);
+    }
+}
+
+TEST_F(UITutorialTest, ATouchFadesOutThenRevealsTheJoystickAndStartsTheMatchOnce) {
+    tap();
+    EXPECT_TRUE(tutorial->touched());
+    EXPECT_EQ(recorder->starts, 0) << "the start waits for the end of the fade";
+    step(1, 0.25f);
+    EXPECT_GT(tutorial->_canvasGroup->alpha, 0.0f);
+    EXPECT_LT(tutorial->_canvasGroup->alpha, 1.0f);
+    tap();  // ignored during the fade
+    step(1, 0.25f);
+    step();
+    EXPECT_EQ(recorder->starts, 1);
+    EXPECT_EQ(recorder->sender, &tutorial->sceneObject()) << "sends carry the sender's scene object";
+    EXPECT_EQ(recorder->data, tutorial);
+    EXPECT_FLOAT_EQ(tutorial->_canvasGroup->alpha, 0.0f);
+    EXPECT_TRUE(joystickObject->activeSelf());
+    EXPECT_TRUE(mapObject->activeSelf());
+    EXPECT_FALSE(tutorial->isAvailable());
+
+    const engine::Vector3 stopped = handRect->localPosition();
+    step(10);
+    EXPECT_EQ(handRect->localPosition(), stopped) << "the hand stops";
+    tap();
+    step(60);
+    EXPECT_EQ(recorder->starts, 1) << "an unavailable tutorial takes no touch";
+}
+
+TEST_F(UITutorialTest, ResetMakesItVisibleAndReadyAgain) {
+    tap();
+    step(60);
+    ASSERT_EQ(recorder->starts, 1);
+    joystickObject->setActive(false);  // as the win or loss layout leaves it
+
+    tutorial->reset();
+    EXPECT_FLOAT_EQ(tutorial->_canvasGroup->alpha, 1.0f);
+    EXPECT_TRUE(tutorial->isAvailable());
+    EXPECT_FALSE(tutorial->touched());
+    step();
+    EXPECT_FALSE(joystickObject->activeSelf()) << "the joystick waits for the next touch";
+    tap();
+    step(60);
+    EXPECT_EQ(recorder->starts, 2);
+    EXPECT_TRUE(joystickObject->activeSelf());
+}
+
+TEST_F(UITutorialTest, GameStartedResetsTheFloatingJoystickControl) {
+    auto& area = ui_test::makeRect("Area", canvas->transform(), {0, 0}, {1, 1}, {0, 0});
+    area.sceneObject().addComponent<engine::Image>();
+    auto& control = area.sceneObject().addComponent<engine::FloatingJoystick>();
+    control.acceptKeysAndGamepad = false;
+    area.sceneObject().addComponent<JoystickGameStartReset>();
+    input->touchDown(1, {100, 100});
+    step();
+    input->touchMove(1, {200, 100});
+    step();
+    ASSERT_GT(control.horizontal(), 0.0f);
+
+    Vexlo::Event<engine::Object*> started(Events::GAME_STARTED, tutorial);
+    Vexlo::VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(tutorial), started);
+    EXPECT_EQ(control.direction(), Vector2(0, 0));
+    EXPECT_FALSE(control.isHeld());
+}
+
+class JoystickTutorialTest : public TutorialTest {
+protected:
+    void SetUp() override {
+        TutorialTest::SetUp();
+        auto& panel = ui_test::makeRect("Panel", canvas->transform());
+        auto& background = ui_test::makeRect("Background", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
+        auto& hand = ui_test::makeRect("Hand", background);
+        group = &panel.sceneObject().addComponent<engine::CanvasGroup>();
+        panelObject = &panel.sceneObject();
+        tutorial = &panel.sceneObject().addComponent<JoystickTutorial>();
+        tutorial->background = &background;
+        tutorial->hand = &hand;
+        tutorial->canvasGroup = group;
+        tutorial->minShowDuration = 1.0f;
+        tutorial->handSpeed = 1.5f;
+        tutorial->handMovementArea = 0.5f;
+        handRect = &hand;
+    }
+
+    engine::CanvasGroup* group = nullptr;
+    engine::SceneObject* panelObject = nullptr;
+    JoystickTutorial* tutorial = nullptr;
+    engine::RectTransform* handRect = nullptr;
+};
+
+TEST_F(JoystickTutorialTest, ItStartsClosedAndFadesInToActive) {
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::CLOSED);
+    EXPECT_FALSE(panelObject->activeSelf());
+    tutorial->show();
+    EXPECT_TRUE(panelObject->activeSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    step(1, 0.2f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::CLOSED) << "not active while fading in";
+    step(1, 0.2f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::ACTIVE);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(tutorial->minShowCounter, 1.0f) << "set when the fade ends";
+
+    step(1, 0.1f);
+    const float t = engine::Time::time();
+    EXPECT_NEAR(handRect->localPosition().x, 0.5f * 400 * 0.5f * std::sin(t * 1.5f), 1e-3f);
+    EXPECT_NEAR(handRect->localPosition().y, 0.5f * 200 * 0.5f * std::sin(2 * t * 1.5f), 1e-3f);
+}
+
+TEST_F(JoystickTutorialTest, AHeldTouchClosesItOnceTheMinimumTimeIsUp) {
+    tutorial->show();
+    input->touchDown(0, {10, 10});  // held from the fade-in on
+    step(2, 0.2f);
+    ASSERT_EQ(tutorial->state, JoystickTutorialState::ACTIVE);
+    step(1, 0.25f);
+    step(1, 0.25f);
+    step(1, 0.25f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::ACTIVE) << "0.75 of the minimum second";
+    step(1, 0.25f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::CLOSING);
+    step(2, 0.2f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::CLOSED);
+    EXPECT_FALSE(panelObject->activeSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+}
+
+TEST_F(JoystickTutorialTest, ShowDuringTheFadeOutStopsItAndFadesBackIn) {
+    tutorial->show();
+    step(2, 0.2f);
+    tutorial->hide();
+    step(1, 0.1f);
+    tutorial->show();
+    step(2, 0.2f);
+    EXPECT_EQ(tutorial->state, JoystickTutorialState::ACTIVE);
+    EXPECT_TRUE(panelObject->activeSelf()) << "the killed fade-out never deactivates the panel";
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+}  // namespace

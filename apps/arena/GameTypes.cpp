@@ -1,8 +1,11 @@
 #include "apps/arena/GameTypes.h"
 
+#include "camera/CameraManager.h"
+#include "camera/Cameras.h"
 #include "core/Dispatcher.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowCameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/PrimitiveShape.h"
@@ -23,6 +26,8 @@
 #include "game/level/LevelSO.h"
 #include "game/look/WeatherController.h"
 #include "persistence/Database.h"
+#include "ui/joystick/JoystickGameStartReset.h"
+#include "ui/joystick/UITutorial.h"
 #include "ui/menu/UIManager.h"
 
 namespace arena {

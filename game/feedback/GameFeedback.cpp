@@ -5,6 +5,7 @@
 #include "core/VexloConstants.h"
 #include "core/VexloExtensions.h"
 #include "engine/audio/AudioClips.h"
+#include "game/feedback/MatchWatcher.h"
 #include "game/shared/Events.h"
 #include "haptics/HapticManager.h"
 
@@ -73,6 +74,8 @@ void GameFeedback::awake() {
     if (!HapticManager::instance()) SceneObject::create("HapticManager").addComponent<HapticManager>();
 
     _music.configure({.assetName = kMusicName, .volume = 0.7f});
+    // Pooled sources sit on the manager, not where things happen, so the game's effects are flat.
+    sceneObject().addComponent<MatchWatcher>();
     auto& musicSource = sceneObject().addComponent<engine::AudioSource>();
     musicSource.setOutputAudioMixerGroup(&musicGroup);
     _musicSource = &musicSource;
@@ -147,16 +150,16 @@ void GameFeedback::onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>&
 
 void GameFeedback::gunFired(int gunType) {
     if (gunType < 0 || gunType >= static_cast<int>(std::size(kGunSounds))) return;
-    AudioPlayer::PlaySFX(kGunSounds[gunType], true);
+    AudioPlayer::PlaySFX(kGunSounds[gunType]);
 }
 
 void GameFeedback::grenadeExploded() {
-    AudioPlayer::PlaySFX(AudioFX::GrenadeBlast, true);
+    AudioPlayer::PlaySFX(AudioFX::GrenadeBlast);
     HapticManager::Feedback(HapticFeedbackType::FeedbackLight);
 }
 
 void GameFeedback::characterHit(bool player) {
-    AudioPlayer::PlaySFX(AudioFX::Hit, !player);
+    AudioPlayer::PlaySFX(AudioFX::Hit);
     if (player) HapticManager::Feedback(HapticFeedbackType::FeedbackHeavy);
 }
 

@@ -48,8 +48,7 @@ def declared_types():
 
 # Types the documents name that the game does not declare yet.
 PENDING = {
-    "UIGameMenuCanvas", "UITutorial",
-    "CameraManager", "MainCamera", "TransitionCamera", "FOVController", "MakeCharacterVisible",
+    "UIGameMenuCanvas", "FOVController", "MakeCharacterVisible",
 }
 SKIPPED = set()
 
@@ -633,7 +632,8 @@ def game_menu():
         ui("Joystick", [comp("engine.Image", {"color": color(0, 0, 0, 0)}),
                         comp("engine.FloatingJoystick", {"background": ref("joystickBase"),
                                                          "handle": ref("joystickHandle"), "handleRange": 1.0,
-                                                         "deadZone": 0.1})],
+                                                         "deadZone": 0.1}),
+                        comp("JoystickGameStartReset")],
            (FULL, vec()), oid="joystick", active=False, children=[
                ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
                    ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
@@ -668,18 +668,24 @@ def start_scene():
         obj("LevelGenerator", [comp("LevelGenerator", cid="levelGenerator")]),
         obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [game_menu()], tag="UIParentTag"),
         obj("GraveParent", tag="GraveParent"),
+        # The camera manager's rigs; the follow rig (below) gives the main camera its pose from
+        # the player, high above and behind, looking down at the arena in portrait.
         obj("CameraParentTag", children=[
             obj("MainCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}), comp("MainCamera", {
                 "_type": 1, "_updateMethod": 2, "_positionOffset": vec(0, 14, -9), "_rotationOffset": vec(55, 0, 0),
                 "_followX": True, "_followY": True, "_followZ": True, "_useSmooth": True, "_smoothTime": 0.15,
-                "_rotationTime": 0.5}, cid="mainRig"), comp("FOVController")],
+                "_rotationTime": 0.5}), comp("FOVController")],
                 tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
             obj("TransitionCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}, enabled=False),
                                      comp("TransitionCamera", {"_type": 0, "_isTransitionCamera": True})],
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
         ], tag="CameraParentTag"),
-        obj("CameraManager", [comp("CameraManager", cid="cameraManager"),
-                              comp("MakeCharacterVisible", {"_vCAm": ref("mainRig")})]),
+        obj("CameraManager", [comp("CameraManager", {"_vCam": ref("followRig")}, cid="cameraManager"),
+                              comp("MakeCharacterVisible", {"_vCAm": ref("followRig")})], children=[
+            obj("FollowRig", [comp("engine.FollowCameraRig", {
+                "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
+                "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],
+                position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
         obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
     ]
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))

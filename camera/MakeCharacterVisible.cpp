@@ -1,0 +1,79 @@
+#include "camera/MakeCharacterVisible.h"
+
+#include <cstdint>
+
+#include "core/VexloExtensions.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/shared/Events.h"
+#include "game/shared/Layers.h"
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+
+Vexlo::EventHandler<engine::Transform*> initializeHandler(MakeCharacterVisible* self) {
+    return {self, &MakeCharacterVisible::initialize};
+}
+Vexlo::EventHandler<engine::Object*> stoppedHandler(MakeCharacterVisible* self) {
+    return {self, &MakeCharacterVisible::gameStopped};
+}
+
+}  // namespace
+
+void MakeCharacterVisible::onEnable() {
+    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, initializeHandler(this));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, stoppedHandler(this));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, stoppedHandler(this));
+}
+
+void MakeCharacterVisible::onDisable() {
+    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, initializeHandler(this));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, stoppedHandler(this));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED, stoppedHandler(this));
+}
+
+void MakeCharacterVisible::initialize(engine::Object*, Vexlo::Event<engine::Transform*>& e) {
+    _player = e.data();
+    if (_vCAm) _vCAm->setFollow(e.data());
+    run = true;
+}
+
+void MakeCharacterVisible::gameStopped(engine::Object*, Vexlo::Event<engine::Object*>&) { run = false; }
+
+std::shared_ptr<engine::Material> MakeCharacterVisible::materialOf(engine::Transform& building) {
+    auto* renderer = building.sceneObject().getComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = building.sceneObject().getComponentInChildren<engine::MeshRenderer>();
+    return renderer ? renderer->material() : nullptr;
+}
+
+void MakeCharacterVisible::changeAlpha(float alpha) {
+    if (!_currentBuildingMat) return;
+    engine::Color color = _currentBuildingMat->color();
+    color.a = alpha;
+    _currentBuildingMat->setColor(color);
+}
+
+void MakeCharacterVisible::update() {
+    if (!run || !_player || !_camera) return;
+    const engine::Vector3 from = _camera->position();
+    const uint32_t mask = static_cast<uint32_t>(Layers::PLAYER_LAYER | Layers::BUILDING_LAYER);
+    const auto hit = engine::Physics::raycast(from, _player->position() - from, kRayLength, mask);
+    if (!hit || !hit->collider) return;
+    engine::Transform& hitObject = hit->collider->transform();
+    if (!hitObject.sceneObject().compareTag(kPlayerTag)) {
+        if (!_currentBuilding) _currentBuilding = &hitObject;
+        if (_currentBuilding.get() != &hitObject) changeAlpha(1.0f);
+        _currentBuildingMat = materialOf(hitObject);
+        changeAlpha(_wantedAlpha);
+        _currentBuilding = &hitObject;
+        return;
+    }
+    if (_currentBuilding) {
+        changeAlpha(1.0f);
+        _currentBuilding = nullptr;
+        _currentBuildingMat.reset();
+    }
+}

@@ -1,0 +1,93 @@
+#include "ui/game/UIGameMenuCanvas.h"
+
+#include <string>
+
+#include "core/VexloExtensions.h"
+#include "game/level/GameManager.h"
+#include "game/shared/Events.h"
+
+namespace {
+
+using Handler = Vexlo::EventHandler<engine::Object*>;
+
+void setActive(engine::Component* component, bool active) {
+    if (component) component->sceneObject().setActive(active);
+}
+
+void setActive(engine::SceneObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void UIGameMenuCanvas::awake() {
+    Base::awake();
+    const engine::Ref<UIGameMenuCanvas> self(this);
+    if (_nextBtn) _nextBtn->onClick.addListener([self] {
+        if (self) self->onNextAction();
+    });
+    if (_retryBtn) _retryBtn->onClick.addListener([self] {
+        if (self) self->onRetryAction();
+    });
+}
+
+void UIGameMenuCanvas::onEnable() {
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED, Handler(this, &UIGameMenuCanvas::onLevelLoaded));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_COMPLETED,
+                                                         Handler(this, &UIGameMenuCanvas::onLevelCompleted));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, Handler(this, &UIGameMenuCanvas::onLevelFailed));
+}
+
+void UIGameMenuCanvas::onDisable() {
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
+                                                            Handler(this, &UIGameMenuCanvas::onLevelLoaded));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_COMPLETED,
+                                                            Handler(this, &UIGameMenuCanvas::onLevelCompleted));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED,
+                                                            Handler(this, &UIGameMenuCanvas::onLevelFailed));
+}
+
+void UIGameMenuCanvas::refresh() {
+    _levelManager = LevelManager::instance();
+    if (_levelText && _levelManager) _levelText->text = kLevelPrefix + std::to_string(_levelManager->level());
+    if (_tutorial) _tutorial->reset();
+    hideImages();
+}
+
+void UIGameMenuCanvas::hideImages() {
+    setActive(_levelFailure.get(), false);
+    setActive(_levelSuccess.get(), false);
+    setActive(_retryBtn.get(), false);
+    setActive(_nextBtn.get(), false);
+    setActive(_map.get(), false);
+}
+
+void UIGameMenuCanvas::showFailure() {
+    setActive(_levelFailure.get(), true);
+    setActive(_levelSuccess.get(), false);
+    setActive(_retryBtn.get(), true);
+    setActive(_nextBtn.get(), false);
+    setActive(_map.get(), false);
+    setActive(_joystick.get(), false);
+}
+
+void UIGameMenuCanvas::showSuccess() {
+    setActive(_levelFailure.get(), false);
+    setActive(_levelSuccess.get(), true);
+    setActive(_retryBtn.get(), false);
+    setActive(_nextBtn.get(), true);
+    setActive(_map.get(), false);
+    setActive(_joystick.get(), false);
+}
+
+void UIGameMenuCanvas::onNextAction() {
+    if (GameManager* game = GameManager::instance()) game->nextLevel();
+}
+
+void UIGameMenuCanvas::onRetryAction() {
+    if (GameManager* game = GameManager::instance()) game->retryLevel();
+}
+
+void UIGameMenuCanvas::onLevelLoaded(engine::Object*, Vexlo::Event<engine::Object*>&) { refresh(); }
+void UIGameMenuCanvas::onLevelCompleted(engine::Object*, Vexlo::Event<engine::Object*>&) { showSuccess(); }
+void UIGameMenuCanvas::onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>&) { showFailure(); }

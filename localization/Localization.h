@@ -49,7 +49,10 @@ public:
     /// "DE".
     [[nodiscard]] static std::string systemCountryCode() { return _getCode("getCountry"); }
     /// "de-DE".
-    [[nodiscard]] static std::string systemLanguageCountryCode() { return systemLanguageCode() + "-" + systemCountryCode(); }
+    [[nodiscard]] static std::string systemLanguageCountryCode() {
+        const std::string language = systemLanguageCode();  // asked first, as the log shows
+        return language + "-" + systemCountryCode();
+    }
 
 private:
     static std::string _getCode(const std::string& codeName);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/platform/SystemLocale.h"
+
 namespace arena {
 
 namespace {
@@ -75,7 +77,7 @@ std::string checkCombination(const ArenaOptions& o) {
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
-           "             [--audio-out FILE.wav] [--screenshot FILE.png]\n"
+           "             [--audio-out FILE.wav] [--lang CODE] [--device NAME] [--screenshot FILE.png]\n"
            "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
            "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
@@ -84,6 +86,8 @@ std::string arenaUsage() {
            "  --data-dir DIR    folder for save files and preferences\n"
            "  --log-file FILE   also append the log to FILE\n"
            "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
+           "  --lang CODE       show the texts in this language (de, de-DE) instead of the system's\n"
+           "  --device NAME     run as if on the device of this model name (weak-device rules)\n"
            "  --screenshot FILE render off screen and write frame N of --frames (1) to FILE (PNG)\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
@@ -141,6 +145,11 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.dataDir) && o.dataDir.empty()) result.error = "--data-dir needs a folder";
         } else if (name == "--log-file") {
             if (value(o.logFile) && o.logFile.empty()) result.error = "--log-file needs a file";
+        } else if (name == "--lang") {
+            if (value(o.lang) && !engine::SystemLocale::parse(o.lang))
+                result.error = "--lang needs a language code such as de or de-DE, not '" + o.lang + "'";
+        } else if (name == "--device") {
+            if (value(o.device) && o.device.empty()) result.error = "--device needs a device name";
         } else if (name == "--audio-out") {
             if (value(o.audioOut) && o.audioOut.empty()) result.error = "--audio-out needs a file";
         } else if (name == "--screenshot") {

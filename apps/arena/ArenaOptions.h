@@ -20,6 +20,10 @@ struct ArenaOptions {
     /// Renders off screen and writes frame N (--frames, 1 by default) to this PNG file.
     std::string screenshotFile;
     bool help = false;
+    /// Language and country the game shows its texts in ("de-DE"), instead of the system's.
+    std::string lang;
+    /// Pretends to run on the device of this model and name (tries the weak-device rules).
+    std::string device;
 
     // Headless play.
     /// Plays by itself through a virtual thumb.

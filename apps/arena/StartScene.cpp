@@ -5,6 +5,7 @@
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneLoading.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/scene/World.h"
@@ -16,7 +17,8 @@ engine::Scene& loadStartScene(engine::World& world) {
     // Project settings first: layer names and the collision matrix hold for every scene.
     engine::Physics::settings().loadFile((engine::AssetDatabase::root() / kPhysicsSettingsPath).string());
     registerGameTypes();
-    engine::Scene& scene = engine::loadScene(kStartScenePath);
+    // Through the scene loader, so that the start scene's components hear that it has loaded.
+    engine::Scene& scene = engine::SceneLoading::current().loadSceneOrThrow(kStartSceneName);
     world.setActiveScene(scene);
     return scene;
 }

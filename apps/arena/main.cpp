@@ -14,6 +14,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/DataFolder.h"
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setOverride(options.dataDir);
+    if (!options.lang.empty()) (void)engine::SystemLocale::setOverride(options.lang);  // checked by the parser
+    if (!options.device.empty()) engine::SystemInfo::simulateDevice(options.device);
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

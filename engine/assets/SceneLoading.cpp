@@ -151,6 +151,17 @@ Scene* SceneLoading::loadScene(const std::string& name, LoadSceneMode mode) {
     return World::current().findScene(operation._scene.name);
 }
 
+Scene& SceneLoading::loadSceneOrThrow(const std::string& name, LoadSceneMode mode) {
+    const std::optional<std::string> path = scenePath(name);
+    if (!path) throw EngineError("the application contains no scene '" + name + "'");
+    SceneOperation operation;
+    operation._sceneName = name;
+    operation._path = *path;
+    operation._mode = mode;
+    activate(operation, readSceneDocument(*path));
+    return *World::current().findScene(operation._scene.name);
+}
+
 SceneOperationHandle SceneLoading::unloadSceneAsync(const std::string& name) {
     if (!World::current().findScene(name)) {
         Log::error("[SceneLoading::unloadSceneAsync] Scene '" + name + "' could not be unloaded: it is not loaded.");

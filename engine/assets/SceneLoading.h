@@ -117,6 +117,9 @@ public:
     SceneOperationHandle loadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads at once; null (with the failure logged) when the scene is unknown or bad.
     Scene* loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// The same, for callers that report a failure themselves: DocumentError (or EngineError for
+    /// an unknown scene) instead of a log line.
+    Scene& loadSceneOrThrow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Unloads the loaded scene of that name at the next poll. Null (logged) when none is loaded.
     SceneOperationHandle unloadSceneAsync(const std::string& name);
     /// Makes a loaded scene the active one and tells the active-scene listeners; false (logged)

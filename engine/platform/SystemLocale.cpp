@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "engine/platform/AndroidBridge.h"
+
 namespace engine {
 
 namespace {
@@ -77,6 +79,27 @@ bool SystemLocale::setOverride(const std::string& code) {
     if (!codes) return false;
     state().override = std::make_shared<FixedLocaleSource>(*codes);
     return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string AndroidLocaleSource::query(const std::string& method) {
+    AndroidBridge& bridge = AndroidBridge::current();
+    const JavaRef localeClass = bridge.findClass("java.util.Locale");
+    JavaRef locale;
+    try {
+        locale = bridge.callStaticObjectMethod(localeClass, "getDefault", {});
+        std::string code = bridge.callStringMethod(locale, method, {});
+        bridge.release(locale);
+        bridge.release(localeClass);
+        return code;
+    } catch (...) {
+        if (locale) bridge.release(locale);
+        if (localeClass) bridge.release(localeClass);
+        throw;
+    }
 }
 
 }  // namespace engine

@@ -53,3 +53,19 @@ public:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+/// Asks the Android bridge for the default locale (java.util.Locale.getDefault()), as a phone
+/// does. Both references are released even when the bridge raises an error, which then reaches
+/// the caller.
+class AndroidLocaleSource final : public LocaleSource {
+public:
+    [[nodiscard]] std::string languageCode() override { return query("getLanguage"); }
+    [[nodiscard]] std::string countryCode() override { return query("getCountry"); }
+
+private:
+    static std::string query(const std::string& method);
+};
+
+}  // namespace engine

@@ -86,18 +86,25 @@ bool PostProcessSettings::isIdentity() const {
 }
 
 PostProcessSettings PostProcessSettings::evaluate() {
-    std::vector<const PostProcessVolume*> volumes;
+    // The renderer asks every frame: reuse one list rather than allocate each time.
+    static thread_local std::vector<const PostProcessVolume*> volumes;
+    volumes.clear();
     if (World* world = World::currentOrNull())
-        for (PostProcessVolume* v : world->findObjectsOfType<PostProcessVolume>()) volumes.push_back(v);
+        for (size_t i = 0; i < world->componentSlotCount(); ++i)
+            if (auto* v = dynamic_cast<const PostProcessVolume*>(world->componentSlot(i))) volumes.push_back(v);
     return evaluate(volumes);
 }
 
 PostProcessSettings PostProcessSettings::evaluate(const std::vector<const PostProcessVolume*>& volumes) {
-    std::vector<const PostProcessVolume*> ordered;
+    static thread_local std::vector<const PostProcessVolume*> ordered;
+    ordered.clear();
     for (const PostProcessVolume* v : volumes)
         if (v && v->isActiveAndEnabled()) ordered.push_back(v);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->priority < b->priority; });
+    // Insertion sort: stable (creation order among equal priorities), allocation-free, and a
+    // scene has only a handful of volumes.
+    for (size_t i = 1; i < ordered.size(); ++i)
+        for (size_t j = i; j > 0 && ordered[j]->priority < ordered[j - 1]->priority; --j)
+            std::swap(ordered[j], ordered[j - 1]);
     PostProcessSettings settings;
     for (const PostProcessVolume* v : ordered) apply(settings, v->profile, std::clamp(v->weight, 0.0f, 1.0f));
     clampToRanges(settings);

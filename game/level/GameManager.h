@@ -2,6 +2,7 @@
 // The top of the match: at the game scene's start it prepares the menus and the level list and
 // loads the saved level; the result menu's buttons move to the next level or retry this one.
 
+#include "camera/CameraManager.h"
 #include "core/BaseSingleton.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -24,10 +25,12 @@ private:
     void loadLevel(LevelSO* levelSO);
 
     engine::Ref<Vexlo::UIManager> _uiManager;
+    /// Held for the scene's wiring; the level flow does not call it.
+    engine::Ref<CameraManager> _cameraManager;
     engine::Ref<LevelManager> _levelManager;
     engine::Ref<LevelGenerator> _levelGenerator;
 
 public:
     using Base = Vexlo::BaseSingleton<GameManager>;
-    ENGINE_REFLECT(GameManager, "GameManager", Base, _uiManager, _levelManager, _levelGenerator)
+    ENGINE_REFLECT(GameManager, "GameManager", Base, _uiManager, _cameraManager, _levelManager, _levelGenerator)
 };

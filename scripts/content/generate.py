@@ -28,7 +28,8 @@ SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad"
 
 # ---- what the C++ sources declare ----------------------------------------------------------------
 
-SOURCE_DIRS = ["engine", "core", "persistence", "game", "ui", "camera", "util", "app", "audio", "apps"]
+SOURCE_DIRS = ["engine", "core", "persistence", "game", "ui", "camera", "util", "app", "audio", "apps",
+               "localization", "scheduling"]
 REFLECT = re.compile(r'ENGINE_REFLECT\(\s*\w+\s*,\s*"([^"]+)"')
 REGISTER = re.compile(r'registerType<[^>]+>\(\s*"([^"]+)"')
 
@@ -650,6 +651,130 @@ def game_menu():
     ], rect={})
 
 
+# ---- application flow: start-up, scene changes, localization, scheduled actions, developer panel --
+
+# Device-name fragments that run at 30 frames a second (arena --device weakphone tries it).
+WEAK_DEVICES = ["weakphone", "lowram"]
+# The hint popup shows once, at the end of the third level (or the first level end after it).
+HINT_LEVEL = 3
+
+
+def localize_labels(o):
+    """Puts a TextLocalization beside every text label of `o` and its children (the label's
+    authored text is its key)."""
+    if any(c["type"] == "engine.Text" for c in o.get("components", [])):
+        o["components"].append(comp("Vexlo.TextLocalization"))
+    for child in o.get("children", []):
+        localize_labels(child)
+    return o
+
+
+def app_start_objects():
+    """Objects that must start before the others: the initialiser chooses the language before the
+    labels localize themselves."""
+    return [obj("GameInitializer", [
+        comp("GameInitializer", {"_localizationData": asset("data/Localization.asset.json"),
+                                 "_deviceManager": ref("deviceManager")}),
+        comp("Vexlo.DeviceManager", {"_halfTextureQualityDeviceList": WEAK_DEVICES}, cid="deviceManager"),
+    ])]
+
+
+def localization_data():
+    write("data/Localization.asset.json", {"type": "Vexlo.LocalizationData", "fields": {
+        "keys": {"text": "localization/Keys.csv"},
+        "csvFiles": [{"text": "localization/%s.csv" % code} for code in ("en", "de-DE", "fr-FR", "es-ES")]}})
+
+
+def text_label(name, text, size, rect, oid=None):
+    return ui(name, [comp("engine.Text", {"text": text, "fontSize": size, "raycastTarget": False})], rect, oid=oid)
+
+
+def button(name, label, rect, oid):
+    return ui(name, [comp("engine.Image", {"color": color(0.2, 0.2, 0.25, 0.95)}), comp("engine.Button")], rect,
+              oid=oid, children=[text_label("Text", label, 48, ui_rect(0.5, 0.5, 480, 110))])
+
+
+def transition_agent():
+    return obj("Transition", [
+        comp("engine.Canvas", {"sortingOrder": 100}),
+        comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
+        comp("Vexlo.TransitionAgent", {"_transitionImage": ref("cover"), "_loadingBar": ref("loadingBar"),
+                                       "_loadingBarBG": ref("loadingBarBG"), "_progressText": ref("progressText")},
+             cid="transitionAgent"),
+    ], children=[
+        ui("Cover", [comp("engine.Image", {"color": color(0.05, 0.05, 0.08, 1.0)})], (FULL, vec()), oid="cover"),
+        ui("LoadingBarBG", [comp("engine.Image", {"color": color(1, 1, 1, 0.2)})], ui_rect(0.5, 0.2, 700, 40),
+           oid="loadingBarBG"),
+        ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0})],
+           ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
+        localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText")),
+    ], rect={})
+
+
+def hint_popup():
+    return obj("Popups", [
+        comp("engine.Canvas", {"sortingOrder": 50}),
+        comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
+        comp("Vexlo.PopupManager", {"popupInfos": [{"popupId": "hint", "popup": ref("hintPopup")}]}),
+    ], children=[
+        ui("HintPopup", [comp("Vexlo.Popup", {"animContainer": ref("hintContainer")}),
+                         comp("HintPopupJob", {"_popupId": "hint", "_closeButton": ref("hintOk"),
+                                               "_popup": ref("hintPopup")}, cid="hintJob")],
+           (FULL, vec()), oid="hintPopup", children=[
+               ui("Container", [comp("engine.Image", {"color": color(0.1, 0.1, 0.15, 0.92)})],
+                  ui_rect(0.5, 0.5, 900, 600), oid="hintContainer", children=[
+                      localize_labels(text_label("Tip", "Tip: collect pick-ups by day to be stronger at night.", 48,
+                                                 ui_rect(0.5, 0.65, 820, 300))),
+                      localize_labels(button("OkButton", "OK", ui_rect(0.5, 0.2, 500, 120), "hintOk")),
+                  ]),
+           ]),
+    ], rect={})
+
+
+def scheduled_actions():
+    hint = {"condition": {"conditionType": 1, "oneTimeCondition": 1, "frequencyCondition": 0}, "jobScene": 2,
+            "jobKey": "hint_after_level_3", "minLevel": HINT_LEVEL, "onJobComplete": {"listeners": [ref("hintJob")]}}
+    return obj("TimeBasedActions", [
+        comp("Vexlo.TimeBasedActionManager", {"jobs": [hint]}, cid="timeBasedActions"),
+        comp("ScreenAnnouncer", {"_dataSO": asset("data/DataSO.asset.json"), "_actions": ref("timeBasedActions")}),
+    ])
+
+
+def developer_panel():
+    return obj("ControlPanel", [
+        comp("engine.Canvas", {"sortingOrder": 200}),
+        comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
+        comp("Vexlo.ControlPanelController", {"data": asset("data/DataSO.asset.json"), "levelText": ref("panelLevel"),
+                                              "skipAdstoggle": ref("panelSkipAds"), "panel": ref("devPanel")},
+             cid="controlPanel"),
+        comp("DevPanelButtons", {"_controller": ref("controlPanel"), "_levelUp": ref("panelLevelUp"),
+                                 "_resetSave": ref("panelReset"), "_reload": ref("panelReload"),
+                                 "_skipAds": ref("panelSkipAds")}),
+    ], children=[
+        ui("Panel", [comp("engine.Image", {"color": color(0, 0, 0, 0.85)})], (FULL, vec()), oid="devPanel", children=[
+            text_label("LevelText", "Level: 1", 56, ui_rect(0.5, 0.85, 800, 90), oid="panelLevel"),
+            ui("SkipAds", [comp("engine.Image", {"color": color(0.3, 0.3, 0.3)}), comp("engine.Toggle")],
+               ui_rect(0.5, 0.72, 120, 120), oid="panelSkipAds"),
+            text_label("SkipAdsText", "Skip ads", 40, ui_rect(0.5, 0.66, 400, 60)),
+            button("LevelUp", "Level +1", ui_rect(0.5, 0.55, 520, 130), "panelLevelUp"),
+            button("ResetSave", "Reset save", ui_rect(0.5, 0.42, 520, 130), "panelReset"),
+            button("Reload", "Reload scene", ui_rect(0.5, 0.29, 520, 130), "panelReload"),
+        ]),
+    ], rect={})
+
+
+def app_flow_objects():
+    """The scene manager with its transition agent (persistent together), the scheduled actions
+    with the hint popup, and the developer panel."""
+    return [
+        obj("SceneManager", [comp("Vexlo.SceneManager", {"_transitionAgent": ref("transitionAgent")})],
+            children=[transition_agent()]),
+        scheduled_actions(),
+        hint_popup(),
+        developer_panel(),
+    ]
+
+
 def start_scene():
     objects = [
         obj("Dispatcher", [comp("Vexlo.Dispatcher")]),
@@ -666,7 +791,7 @@ def start_scene():
             "_levels": [asset("data/levels/Level%d.asset.json" % lv["number"]) for lv in LEVELS],
             "_dataSO": asset("data/DataSO.asset.json")}, cid="levelManager")]),
         obj("LevelGenerator", [comp("LevelGenerator", cid="levelGenerator")]),
-        obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [game_menu()], tag="UIParentTag"),
+        obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [localize_labels(game_menu())], tag="UIParentTag"),
         obj("GraveParent", tag="GraveParent"),
         # The camera manager's rigs; the follow rig (below) gives the main camera its pose from
         # the player, high above and behind, looking down at the arena in portrait.
@@ -688,6 +813,7 @@ def start_scene():
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
         obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
     ]
+    objects = app_start_objects() + objects + app_flow_objects()
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))
 
 
@@ -721,6 +847,7 @@ def main():
     for level in LEVELS:
         level_template(level)
     bench_levels()
+    localization_data()
     start_scene()
     declared = declared_types()
     for name in sorted(SKIPPED & declared):

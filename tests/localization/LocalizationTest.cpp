@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/SimulatedAndroidDevice.h"
 #include "engine/platform/SystemLocale.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationTable.h"
@@ -28,6 +30,8 @@ protected:
     void TearDown() override {
         Localization::reset();
         (void)engine::SystemLocale::setOverride("");
+        engine::SystemLocale::setSource(nullptr);
+        engine::AndroidBridge::install(nullptr);
         engine::AssetDatabase::unloadAll();
         engine::AssetDatabase::setRoot(std::nullopt);
         EngineFixture::TearDown();
@@ -185,6 +189,47 @@ TEST_F(LocalizationTest, TablesComeFromTextFilesNamedByTheirLanguage) {
     } catch (const engine::DocumentError& e) {
         EXPECT_NE(std::string(e.what()).find("localization/Missing.csv"), std::string::npos) << e.what();
     }
+}
+
+/// A bridge whose locale object has no string methods: every call to one is a bridge error.
+class FailingLocaleBridge final : public engine::AndroidBridge {
+public:
+    std::vector<int> released;
+    engine::JavaRef findClass(const std::string&) override { return {1}; }
+    engine::JavaRef getStaticObjectField(engine::JavaRef, const std::string&) override { return {}; }
+    int32_t getStaticIntField(engine::JavaRef, const std::string&) override { return 0; }
+    engine::JavaRef callStaticObjectMethod(engine::JavaRef, const std::string&, const engine::JavaArguments&) override {
+        return {2};
+    }
+    engine::JavaRef callObjectMethod(engine::JavaRef, const std::string&, const engine::JavaArguments&) override { return {}; }
+    std::string callStringMethod(engine::JavaRef, const std::string& method, const engine::JavaArguments&) override {
+        throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
+    }
+    bool callBooleanMethod(engine::JavaRef, const std::string&, const engine::JavaArguments&) override { return false; }
+    void callVoidMethod(engine::JavaRef, const std::string&, const engine::JavaArguments&) override {}
+    void release(engine::JavaRef reference) override { released.push_back(reference.id); }
+};
+
+TEST_F(LocalizationTest, OnAPhoneTheLocaleComesFromTheBridgeAndItsReferencesAreReleased) {
+    auto device = std::make_shared<engine::SimulatedAndroidDevice>(30);
+    device->setLocale("pt", "BR");
+    engine::AndroidBridge::install(device);
+    engine::SystemLocale::setSource(std::make_shared<engine::AndroidLocaleSource>());
+    auto& d = data("1,PLAY", {&text("pt-PT", "1,JOGAR (PT)"), &text("pt-BR", "1,JOGAR")});
+    Localization::init(d);
+    EXPECT_EQ(Localization::countryCode(), "pt-BR");
+    EXPECT_EQ(Localization::localized("PLAY"), "JOGAR");
+    EXPECT_TRUE(log().contains("Getting Language code: getCountry"));
+    size_t releases = 0;
+    for (const auto& call : device->calls()) releases += call.kind == engine::BridgeCall::Kind::Release;
+    EXPECT_EQ(releases, 4u);  // the class and the locale, for each of the two questions
+
+    auto failing = std::make_shared<FailingLocaleBridge>();
+    engine::AndroidBridge::install(failing);
+    EXPECT_THROW(Localization::init(d), std::runtime_error);
+    EXPECT_EQ(failing->released, (std::vector<int>{2, 1}));
+    engine::SystemLocale::setSource(nullptr);
+    engine::AndroidBridge::install(nullptr);
 }
 
 TEST_F(LocalizationTest, TheDebugLanguagesListHebrewByItsOldCode) {

@@ -93,6 +93,14 @@ TEST_F(PostProcessVolumeTest, VolumesBlendInPriorityOrderByWeight) {
     s = PostProcessSettings::evaluate();
     EXPECT_FLOAT_EQ(s.contrast, 50.0f);
     EXPECT_FALSE(s.vignetteRounded);
+
+    // Equal priorities apply in creation order: the later volume wins.
+    PostProcessVolume& later = makeVolume(1.0f, 1.0f);
+    later.profile.hasColorAdjustments = true;
+    later.profile.colorAdjustments()->contrast.override(-20.0f);
+    EXPECT_FLOAT_EQ(PostProcessSettings::evaluate().contrast, -20.0f);
+    later.priority = 0.5f;
+    EXPECT_FLOAT_EQ(PostProcessSettings::evaluate().contrast, 50.0f);
 }
 
 TEST_F(PostProcessVolumeTest, ResolvedValuesStayInTheRenderersRanges) {

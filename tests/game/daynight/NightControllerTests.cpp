@@ -149,8 +149,7 @@ TEST_F(NightControllerTest, ARetryStartsFromTheLevelsFullField) {
 
     send(Events::LEVEL_LOADED);  // retry
     EXPECT_EQ(night->totalEnemy, 9);
-    for (SceneObject* b : bots)
-        if (!b->isDestroyPending()) Object::destroy(b);
+    for (SceneObject* b : world().findObjectsWithTag("Enemy")) Object::destroy(b);
     step(1, kDt);
     bots.clear();
     addBots(9);

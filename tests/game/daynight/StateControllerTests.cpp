@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/render/PostProcessVolume.h"
 #include "engine/scene/World.h"
+#include "game/look/WeatherController.h"
 #include "game/shared/Events.h"
 #include "tests/game/daynight/DayNightFixture.h"
 
@@ -115,6 +119,31 @@ TEST_F(StateControllerTest, ALevelLoadStopsTheRunningPhaseAndWaitsForTheNextStar
     send(Events::GAME_STARTED);
     EXPECT_TRUE(state->phaseRunning());
     EXPECT_EQ(recorder->events.back(), "CAN_FIGHT false");
+}
+
+TEST_F(StateControllerTest, PhasesSwitchTheLookAndALevelLoadReturnsItToDay) {
+    auto dayLook = std::make_unique<ColorAdjustmentSO>();
+    auto nightLook = std::make_unique<ColorAdjustmentSO>();
+    dayLook->contrastEnable = nightLook->contrastEnable = true;
+    dayLook->contrast = 10;
+    nightLook->contrast = 60;
+    auto& volume = makeObject("Volume").addComponent<PostProcessVolume>();
+    volume.profile.hasColorAdjustments = true;
+    auto& weather = makeObject("Weather").addComponent<WeatherController>();
+    setField(weather, "_postProcessing", Value(Ref<Object>(&volume)));
+    setField(weather, "_dayColor", Value(Ref<Object>(dayLook.get())));
+    setField(weather, "_nightColor", Value(Ref<Object>(nightLook.get())));
+    buildState({.dayDuration = 0.5f, .nightDuration = 30.0f});
+    setField(*state, "_weatherController", Value(Ref<Object>(&weather)));
+    addBots(9);
+    addPlayer();
+    startMatch();
+    EXPECT_FLOAT_EQ(volume.profile.colorAdjustmentSettings.contrast.value, 10.0f);
+    stepUntil([&] { return !state->isDay; });
+    EXPECT_FLOAT_EQ(volume.profile.colorAdjustmentSettings.contrast.value, 60.0f);
+    send(Events::LEVEL_LOADED);
+    EXPECT_FLOAT_EQ(volume.profile.colorAdjustmentSettings.contrast.value, 10.0f);
+    EXPECT_FALSE(state->phaseRunning());
 }
 
 }  // namespace

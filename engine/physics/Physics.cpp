@@ -9,6 +9,11 @@ std::vector<Collider*> Physics::overlapSphere(const Vector3& center, float radiu
     return PhysicsWorld::current().overlapSphere(center, radius, layerMask, triggers);
 }
 
+void Physics::overlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
+                            QueryTriggerInteraction triggers) {
+    PhysicsWorld::current().overlapSphere(center, radius, layerMask, triggers, results);
+}
+
 std::optional<RaycastHit> Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, triggers);

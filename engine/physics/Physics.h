@@ -49,6 +49,11 @@ public:
     /// creation (instance id, oldest first), each once. Triggers count unless told otherwise.
     static std::vector<Collider*> overlapSphere(const Vector3& center, float radius, uint32_t layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    /// The same query into `results` (cleared first): a vector kept between calls makes per-frame
+    /// searches allocation-free.
+    static void overlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
+                              uint32_t layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     /// The nearest collider the ray meets within `maxDistance`, on a layer of `layerMask`.
     /// A ray starting inside a shape does not hit that shape. A zero direction hits nothing.
     static std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction,

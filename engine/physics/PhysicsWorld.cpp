@@ -30,6 +30,18 @@ ColliderEntry* entryOf(const btCollisionObject* object) {
 }
 
 bool sameVector(const Vector3& a, const Vector3& b) { return a == b; }
+
+/// A transform's world placement. For a root (most colliders) it is the local values, read
+/// inline; the same values position(), rotation() and lossyScale() return.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+Placement placementOf(const Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    return {t.position(), t.rotation(), t.lossyScale()};
+}
 bool sameRotation(const Quaternion& a, const Quaternion& b) { return a == b; }
 
 // The pose of the shape: the object's pose with the collider's centre offset.
@@ -245,8 +257,8 @@ btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rigidbody) const {
 
 void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
     Collider& collider = *entry.collider;
-    Transform& t = collider.transform();
-    const Vector3 scale = t.lossyScale();
+    const Placement placement = placementOf(collider.transform());
+    const Vector3& scale = placement.scale;
     if (entry.shapeDirty || !sameVector(scale, entry.scale) || entry.layer != collider.sceneObject().layer()) {
         Vector3 velocity(0.0f);
         if (auto* body = asBody(entry.object.get()); body && entry.dynamic)
@@ -258,8 +270,8 @@ void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
         return;
     }
     if (!entry.object) return;
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
+    const Vector3& position = placement.position;
+    const Quaternion& rotation = placement.rotation;
     // Dynamic bodies own their transform; a transform moved by someone else teleports them.
     if (!force && sameVector(position, entry.position) && sameRotation(rotation, entry.rotation)) return;
     entry.position = position;
@@ -286,10 +298,11 @@ void PhysicsWorld::step() {
         const btTransform& pose = entry->object->getWorldTransform();
         const Quaternion rotation = fromBt(pose.getRotation());
         const Vector3 position = fromBt(pose.getOrigin()) - rotation * (entry->collider->center() * entry->scale);
-        entry->collider->transform().setPositionAndRotation(position, rotation);
+        Transform& t = entry->collider->transform();
+        t.setPositionAndRotation(position, rotation);
         // Read back what the transform holds, so that rounding does not look like a teleport.
-        entry->position = entry->collider->transform().position();
-        entry->rotation = entry->collider->transform().rotation();
+        entry->position = t.parent() ? t.position() : t.localPosition();
+        entry->rotation = t.parent() ? t.rotation() : t.localRotation();
     }
     gatherContacts();
 }
@@ -298,8 +311,23 @@ bool PhysicsWorld::reportsCollisions(const ColliderEntry& a, const ColliderEntry
     return a.simulated || b.simulated;
 }
 
+PhysicsWorld::PairRecord& PhysicsWorld::PairList::spare() {
+    if (count == records.size()) records.emplace_back();
+    PairRecord& record = records[count];
+    record.state.contacts.clear();
+    return record;
+}
+
+bool PhysicsWorld::PairList::contains(const PairKey& key) const {
+    const auto end = records.begin() + static_cast<ptrdiff_t>(count);
+    const auto it = std::lower_bound(records.begin(), end, key,
+                                     [](const PairRecord& r, const PairKey& k) { return r.key < k; });
+    return it != end && it->key == key;
+}
+
 void PhysicsWorld::gatherContacts() {
-    std::map<PairKey, PairState> current;
+    // Filled in the spare records of the scratch list; no map and, once warm, no allocation.
+    _scratch.count = 0;
     btDispatcher& dispatcher = _bullet->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -309,73 +337,120 @@ void PhysicsWorld::gatherContacts() {
         const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
         if (!trigger && !reportsCollisions(*ea, *eb)) continue;
         if (!_settings.layersCollide(ea->layer, eb->layer)) continue;
-        std::vector<ContactPoint> points;
+        // Order each pair by creation so that callbacks run in a stable order.
+        const bool swapped = ea->collider->instanceId() > eb->collider->instanceId();
+        ColliderEntry* first = swapped ? eb : ea;
+        ColliderEntry* second = swapped ? ea : eb;
+        PairRecord& record = _scratch.spare();
+        std::vector<ContactPoint>& points = record.state.contacts;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& mp = manifold->getContactPoint(p);
             if (mp.getDistance() > kTouchDistance) continue;
             // Bullet's normal points from body1 toward body0.
-            points.push_back({fromBt(mp.getPositionWorldOnA()), fromBt(mp.m_normalWorldOnB), mp.getDistance(),
-                              ea->collider, eb->collider});
-        }
-        if (points.empty()) continue;
-        // Order each pair by creation so that callbacks run in a stable order.
-        ColliderEntry* first = ea;
-        ColliderEntry* second = eb;
-        const bool swapped = ea->collider->instanceId() > eb->collider->instanceId();
-        if (swapped) std::swap(first, second);
-        PairState state;
-        state.a = first->collider;
-        state.b = second->collider;
-        state.trigger = trigger;
-        for (ContactPoint& cp : points) {
+            ContactPoint cp{fromBt(mp.getPositionWorldOnA()), fromBt(mp.m_normalWorldOnB), mp.getDistance(), ea->collider,
+                            eb->collider};
             if (swapped) {
                 cp.normal = -cp.normal;
                 std::swap(cp.thisCollider, cp.otherCollider);
             }
+            points.push_back(cp);
         }
-        state.contacts = std::move(points);
+        if (points.empty()) continue;
+        record.key = {first->collider->instanceId(), second->collider->instanceId()};
+        record.manifold = i;
+        record.state.a = first->collider;
+        record.state.b = second->collider;
+        record.state.trigger = trigger;
         auto velocityOf = [](const ColliderEntry& e) {
             const auto* body = asBody(e.object.get());
             return body ? fromBt(body->getLinearVelocity()) : Vector3(0.0f);
         };
-        state.relativeVelocity = velocityOf(*second) - velocityOf(*first);
-        const PairKey key{first->collider->instanceId(), second->collider->instanceId()};
-        current.emplace(key, std::move(state));
+        record.state.relativeVelocity = velocityOf(*second) - velocityOf(*first);
+        ++_scratch.count;
     }
-    for (auto& [key, state] : current)
-        if (!_pairs.contains(key))
-            _pending.push_back({state.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, key, state});
-    for (auto& [key, state] : _pairs)
-        if (!current.contains(key)) {
-            PairState ended = state;
-            ended.contacts.clear();
-            ended.relativeVelocity = Vector3(0.0f);
-            _pending.push_back({state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, key, ended});
-        }
-    _pairs = std::move(current);
+    auto& current = _scratch.records;
+    const auto currentEnd = current.begin() + static_cast<ptrdiff_t>(_scratch.count);
+    std::sort(current.begin(), currentEnd, [](const PairRecord& x, const PairRecord& y) {
+        return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+    });
+    // One record per pair: the first manifold's.
+    size_t unique = 0;
+    for (size_t i = 0; i < _scratch.count; ++i) {
+        if (unique > 0 && current[unique - 1].key == current[i].key) continue;
+        if (unique != i) std::swap(current[unique], current[i]);
+        ++unique;
+    }
+    _scratch.count = unique;
+
+    // Both lists are sorted: one walk each finds the pairs that began, then those that ended.
+    const std::vector<PairRecord>& before = _pairs.records;
+    for (size_t i = 0, j = 0; i < _scratch.count; ++i) {
+        while (j < _pairs.count && before[j].key < current[i].key) ++j;
+        if (j == _pairs.count || before[j].key != current[i].key)
+            queue(current[i].state.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, current[i], false);
+    }
+    for (size_t j = 0, i = 0; j < _pairs.count; ++j) {
+        while (i < _scratch.count && current[i].key < before[j].key) ++i;
+        if (i == _scratch.count || current[i].key != before[j].key)
+            queue(before[j].state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, before[j], true);
+    }
+    std::swap(_pairs, _scratch);
+}
+
+void PhysicsWorld::queue(ContactKind kind, const PairRecord& record, bool ended) {
+    // Assigned member by member into a reused slot, so that its contact buffer is reused too.
+    if (_pendingCount == _pending.size()) _pending.emplace_back();
+    PendingContact& pending = _pending[_pendingCount++];
+    pending.kind = kind;
+    pending.key = record.key;
+    pending.pair.a = record.state.a;
+    pending.pair.b = record.state.b;
+    pending.pair.trigger = record.state.trigger;
+    if (ended) {
+        pending.pair.contacts.clear();
+        pending.pair.relativeVelocity = Vector3(0.0f);
+    } else {
+        pending.pair.contacts.assign(record.state.contacts.begin(), record.state.contacts.end());
+        pending.pair.relativeVelocity = record.state.relativeVelocity;
+    }
 }
 
 // ---- contact delivery -----------------------------------------------------------------------
 
 void PhysicsWorld::deliverContacts() {
-    std::vector<PendingContact> due;
-    due.swap(_pending);
-    for (const PendingContact& contact : due) deliver(contact);
+    if (_delivering) return;
+    // Contacts queued by a step that a callback runs wait for the next delivery.
+    std::swap(_pending, _due);
+    const size_t due = _pendingCount;
+    _pendingCount = 0;
+    _delivering = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_delivering};
+    for (size_t i = 0; i < due; ++i) deliver(_due[i]);
 }
 
 void PhysicsWorld::endContactsOf(Collider& collider) {
     std::vector<PendingContact> ended;
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        if (it->second.a.get() == &collider || it->second.b.get() == &collider) {
-            PairState state = it->second;
-            state.contacts.clear();
-            state.relativeVelocity = Vector3(0.0f);
-            ended.push_back({state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, it->first, state});
-            it = _pairs.erase(it);
-        } else {
-            ++it;
+    size_t kept = 0;
+    for (size_t i = 0; i < _pairs.count; ++i) {
+        PairRecord& record = _pairs.records[i];
+        if (record.state.a.get() == &collider || record.state.b.get() == &collider) {
+            PendingContact contact;
+            contact.kind = record.state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
+            contact.key = record.key;
+            contact.pair = record.state;
+            contact.pair.contacts.clear();
+            contact.pair.relativeVelocity = Vector3(0.0f);
+            ended.push_back(std::move(contact));
+            continue;
         }
+        // Kept pairs close up in order; the removed ones become spares.
+        if (kept != i) std::swap(_pairs.records[kept], record);
+        ++kept;
     }
+    _pairs.count = kept;
     for (const PendingContact& contact : ended) deliver(contact);
 }
 
@@ -392,25 +467,40 @@ void PhysicsWorld::deliver(const PendingContact& contact) {
 }
 
 void PhysicsWorld::deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA) {
-    std::vector<Ref<Component>> targets;
+    if (_deliveryDepth == _deliveryBuffers.size()) _deliveryBuffers.push_back(std::make_unique<DeliveryBuffers>());
+    DeliveryBuffers& buffers = *_deliveryBuffers[_deliveryDepth];
+    struct Depth {
+        size_t& depth;
+        explicit Depth(size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(_deliveryDepth);
+
+    std::vector<Ref<Component>>& targets = buffers.targets;
+    targets.clear();
     auto collect = [&](SceneObject& object) {
         if (!object.activeInHierarchy()) return;
-        for (Component* c : object.getComponents<Component>())
-            if (c->hasAwoken()) targets.emplace_back(c);
+        for (size_t i = 0; i < object.componentCount(); ++i)
+            if (Component* c = object.componentAt(i); c && c->hasAwoken()) targets.emplace_back(c);
     };
     collect(self.sceneObject());
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject())
         collect(rb->sceneObject());
 
     Ref<Collider> otherRef(other);
-    Collision collision;
+    Collision& collision = buffers.collision;
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.transform = nullptr;
+    collision.sceneObject = nullptr;
+    collision.relativeVelocity = Vector3(0.0f);
+    collision.contacts.clear();
     if (kind == ContactKind::CollisionEnter || kind == ContactKind::CollisionExit) {
         collision.collider = &other;
         collision.rigidbody = other.attachedRigidbody();
         collision.transform = &other.transform();
         collision.sceneObject = &other.sceneObject();
         collision.relativeVelocity = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
-        collision.contacts = pair.contacts;
+        collision.contacts.assign(pair.contacts.begin(), pair.contacts.end());
         if (!selfIsA)
             for (ContactPoint& cp : collision.contacts) {
                 cp.normal = -cp.normal;
@@ -444,7 +534,8 @@ bool passes(const ColliderEntry* entry, uint32_t layerMask, QueryTriggerInteract
 }
 
 struct AabbCollector final : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+    explicit AabbCollector(std::vector<btCollisionObject*>& into) : found(into) { found.clear(); }
+    std::vector<btCollisionObject*>& found;
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -473,9 +564,16 @@ float segmentDistance(const btVector3& p, const btVector3& a, const btVector3& b
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> result;
-    if (radius < 0.0f) return result;
+    overlapSphere(center, radius, layerMask, triggers, result);
+    return result;
+}
+
+void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& result) {
+    result.clear();
+    if (radius < 0.0f) return;
     const btVector3 c = toBt(center);
-    AabbCollector candidates;
+    AabbCollector candidates(_overlapCandidates);
     _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
 
     std::unique_ptr<btSphereShape> probeShape;
@@ -524,7 +622,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
         if (touching) result.push_back(entry->collider);
     }
     std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
-    return result;
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // The Bullet world behind Physics, Collider and Rigidbody: one per engine, an engine service.
 // Internal to engine/physics; the rest of the code uses Physics.h.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,6 +12,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+
+class btCollisionObject;
 #include "engine/physics/Rigidbody.h"
 
 class btCollisionObject;
@@ -64,6 +65,9 @@ public:
 
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
+    /// The same query into `result` (cleared first); with a reused vector it allocates nothing.
+    void overlapSphere(const Vector3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& result);
     std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       uint32_t layerMask, QueryTriggerInteraction triggers);
 
@@ -80,9 +84,28 @@ private:
     };
     using PairKey = std::pair<int, int>;
     struct PendingContact {
-        ContactKind kind;
+        ContactKind kind = ContactKind::TriggerEnter;
         PairKey key;
         PairState pair;
+    };
+    struct PairRecord {
+        PairKey key;
+        PairState state;
+        int manifold = 0;  // which of the step's manifolds it came from (first one wins)
+    };
+    /// Touching pairs sorted by key. Records from `count` on are spare: they keep their contact
+    /// buffers, so that a steady run of steps allocates nothing.
+    struct PairList {
+        std::vector<PairRecord> records;
+        size_t count = 0;
+        /// The spare record at `count`, its contacts cleared; counted by `++count`.
+        PairRecord& spare();
+        [[nodiscard]] bool contains(const PairKey& key) const;
+    };
+    /// Reused buffers of one delivery; one set per nesting level (callbacks may end contacts).
+    struct DeliveryBuffers {
+        std::vector<Ref<Component>> targets;
+        Collision collision;
     };
 
     struct Bullet;
@@ -91,15 +114,22 @@ private:
     void syncEntry(ColliderEntry& entry, bool force);
     void gatherContacts();
     void endContactsOf(Collider& collider);
+    void queue(ContactKind kind, const PairRecord& record, bool ended);
     void deliver(const PendingContact& contact);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);
     [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
 
     std::unique_ptr<Bullet> _bullet;
+    // Broadphase candidates of the running overlap query, kept so queries reuse the storage.
+    std::vector<btCollisionObject*> _overlapCandidates;
     PhysicsSettings _settings;
     std::vector<std::unique_ptr<ColliderEntry>> _entries;
-    std::map<PairKey, PairState> _pairs;
-    std::vector<PendingContact> _pending;
+    PairList _pairs;    // touching after the last step
+    PairList _scratch;  // this step's, while it is being gathered
+    std::vector<PendingContact> _pending, _due;  // reused; only the first _pendingCount are queued
+    size_t _pendingCount = 0;
+    std::vector<std::unique_ptr<DeliveryBuffers>> _deliveryBuffers;
+    size_t _deliveryDepth = 0;
     int _stepSystem = 0;
     int _contactSystem = 0;
     bool _delivering = false;

@@ -124,8 +124,8 @@ void EnemyController::showNightSign(bool night) {
 }
 
 void EnemyController::searchTarget() {
-    std::vector<Collider*> found =
-        Physics::overlapSphere(transform().position(), _shootRange, Layers::ENEMY_LAYER | Layers::PLAYER_LAYER);
+    std::vector<Collider*>& found = _found;
+    Physics::overlapSphere(transform().position(), _shootRange, found, Layers::ENEMY_LAYER | Layers::PLAYER_LAYER);
     if (found.size() > 1) {
         // A chosen target stays while anyone else is in range, even when it has left the range.
         if (_targetTransform) return;
@@ -143,8 +143,8 @@ void EnemyController::searchTarget() {
 }
 
 void EnemyController::searchCollectable() {
-    std::vector<Collider*> found = Physics::overlapSphere(transform().position(), _lootRange, Layers::COLLECTABLE_LAYER);
-    _collectable = found.empty() ? nullptr : &found.front()->transform();
+    Physics::overlapSphere(transform().position(), _lootRange, _found, Layers::COLLECTABLE_LAYER);
+    _collectable = _found.empty() ? nullptr : &_found.front()->transform();
 }
 
 void EnemyController::moveTo(const Vector3& point) {

@@ -116,6 +116,9 @@ private:
     engine::Ref<engine::Transform> _targetTransform;
     bool _canFight = false;
 
+    // Reused by the searches so a frame allocates nothing once the vector has grown.
+    std::vector<engine::Collider*> _found;
+
     Vexlo::EventHandler<EventData::None> _onGameStarted;
     Vexlo::EventHandler<EventData::None> _onGameStoped;
     Vexlo::EventHandler<EventData::GoAroundPlayer> _onGoAroundPlayer;

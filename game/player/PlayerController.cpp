@@ -94,7 +94,8 @@ void PlayerController::move() {
 }
 
 void PlayerController::searchEnemy() {
-    std::vector<Collider*> found = Physics::overlapSphere(transform().position(), _shootRange, Layers::ENEMY_LAYER);
+    std::vector<Collider*>& found = _found;
+    Physics::overlapSphere(transform().position(), _shootRange, found, Layers::ENEMY_LAYER);
     if (!found.empty()) {
         // A lock holds while any bot is in range, even when the locked one has walked out.
         if (_lockEnemy) return;

@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "game/level/GameManager.h"
 #include "game/shared/Events.h"
+#include "localization/Localization.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ void UIGameMenuCanvas::onDisable() {
 
 void UIGameMenuCanvas::refresh() {
     _levelManager = LevelManager::instance();
-    if (_levelText && _levelManager) _levelText->text = kLevelPrefix + std::to_string(_levelManager->level());
+    // The word goes through the language table ("Level" is its key); untranslated it reads as before.
+    if (_levelText && _levelManager)
+        _levelText->text = Vexlo::Localization::localized(kLevelKey) + " " + std::to_string(_levelManager->level());
     if (_tutorial) _tutorial->reset();
     hideImages();
 }

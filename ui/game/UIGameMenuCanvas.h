@@ -22,7 +22,8 @@
 class UIGameMenuCanvas : public Vexlo::UIBaseMenuCanvas<Vexlo::UIMenuType> {
 public:
     using Base = Vexlo::UIBaseMenuCanvas<Vexlo::UIMenuType>;
-    static constexpr const char* kLevelPrefix = "Level ";
+    /// The level label's key in the localization tables.
+    static constexpr const char* kLevelKey = "Level";
 
     /// Registers with the menu manager and binds the two buttons.
     void awake() override;

@@ -71,6 +71,8 @@ TEST_F(AppFlowSceneTest, WithGermanChosenTheMenuLabelsAreGerman) {
     EXPECT_EQ(labelOf("LevelCompleted"), "Gewonnen");
     EXPECT_EQ(labelOf("Hint"), "Tippen zum Spielen");
     EXPECT_EQ(Vexlo::Localization::localized("Level"), "Stufe");
+    step(5);
+    EXPECT_EQ(labelOf("LevelLabel").rfind("Stufe ", 0), 0u) << labelOf("LevelLabel");  // set by the game menu
 }
 
 TEST_F(AppFlowSceneTest, AnUnknownLanguageKeepsTheAuthoredEnglish) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +66,23 @@ TEST_F(PhysicsTest, OverlapSphereFiltersByLayerAndOrdersByCreation) {
     EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 2.0f, 1u << 11)), (std::vector<std::string>{"C", "A", "D"}));
     EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 2.0f, (1u << 7) | (1u << 13))), (std::vector<std::string>{"B"}));
     EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 2.0f, 1u << 13).empty());
+}
+
+TEST_F(PhysicsTest, OverlapSphereIntoAReusedVectorReplacesItsContents) {
+    box("C", {2, 0, 0}, 11);
+    box("A", {-2, 0, 0}, 11);
+    box("B", {0, 0, 2}, 7);
+    std::vector<Collider*> found;
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 11);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"C", "A"}));
+    const Collider* const* storage = found.data();
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 7);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(found.data(), storage);  // the storage is kept, nothing new is allocated
+    Physics::overlapSphere({0, 0, 0}, 2.0f, found, 1u << 13);
+    EXPECT_TRUE(found.empty());
+    Physics::overlapSphere({0, 0, 0}, -1.0f, found);
+    EXPECT_TRUE(found.empty());
 }
 
 TEST_F(PhysicsTest, OverlapSphereBoundaryIsExactPerShape) {
@@ -198,6 +216,39 @@ TEST_F(PhysicsTest, TriggerEnterAndExitPairForMovingKinematicBody) {
     }
     EXPECT_EQ(zoneEvents.events, (std::vector<std::string>{"TriggerEnter:Walker", "TriggerExit:Walker"}));
     EXPECT_EQ(walkerEvents.events, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+}
+
+TEST_F(PhysicsTest, OverlappingZonesEachReportOneEnterAndOneExitInOrder) {
+    // Zones overlap along the walk, so pairs begin and end while others go on: every step compares
+    // several touching pairs with the last step's.
+    std::vector<ContactRecorder*> zones;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& zone = box("Zone" + std::to_string(i), {static_cast<float>(i) * 1.5f, 0, 0}, 0, {2, 2, 2});
+        zone.getComponent<BoxCollider>()->setTrigger(true);
+        zones.push_back(&zone.addComponent<ContactRecorder>());
+    }
+    SceneObject& walker = sphere("Walker", {-5, 0, 0});
+    walker.addComponent<Rigidbody>().setKinematic(true);
+    auto& walkerEvents = walker.addComponent<ContactRecorder>();
+    SceneObject& other = sphere("Other", {10, 0, 0});
+    other.addComponent<Rigidbody>().setKinematic(true);
+
+    for (float x = -5.0f; x <= 12.0f; x += 0.25f) {
+        walker.transform().setPosition({x, 0, 0});
+        other.transform().setPosition({7.0f - x, 0, 0});
+        fixedSteps(1);
+    }
+    for (ContactRecorder* zone : zones) {
+        const std::vector<std::string>& e = zone->events;
+        EXPECT_EQ(std::count(e.begin(), e.end(), "TriggerEnter:Walker"), 1);
+        EXPECT_EQ(std::count(e.begin(), e.end(), "TriggerExit:Walker"), 1);
+        EXPECT_EQ(std::count(e.begin(), e.end(), "TriggerEnter:Other"), 1);
+        EXPECT_EQ(std::count(e.begin(), e.end(), "TriggerExit:Other"), 1);
+        EXPECT_EQ(e.size(), 4u);
+    }
+    EXPECT_EQ(walkerEvents.events,
+              (std::vector<std::string>{"TriggerEnter:Zone0", "TriggerEnter:Zone1", "TriggerEnter:Zone2", "TriggerExit:Zone0",
+                                        "TriggerEnter:Zone3", "TriggerExit:Zone1", "TriggerExit:Zone2", "TriggerExit:Zone3"}));
 }
 
 TEST_F(PhysicsTest, StaticCollidersReportNothingToEachOther) {

@@ -17,17 +17,24 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 void BasicAudioSO::configure(const Settings& settings) {
     _clips.assign(settings.clips.begin(), settings.clips.end());
     _batch.assign(settings.batch.begin(), settings.batch.end());
-    _requiredCountForBatch = std::clamp(settings.requiredCountForBatch, kMinCountForBatch, kMaxCountForBatch);
+    _requiredCountForBatch = settings.requiredCountForBatch;
     _volume = settings.volume;
     _batchVolume = settings.batchVolume;
-    _pitch = {std::clamp(settings.pitch.minValue, kPitchRange.min, kPitchRange.max),
-              std::clamp(settings.pitch.maxValue, kPitchRange.min, kPitchRange.max)};
-    // A step count of 0 would divide by zero in the rising pitch.
-    _pitchStepCount = std::max(1, settings.pitchStepCount);
+    _pitch = settings.pitch;
+    _pitchStepCount = settings.pitchStepCount;
     _randomClipPlay = settings.randomClipPlay;
     _randomPitch = settings.randomPitch;
     _usePitch = settings.usePitch;
     _loop = settings.loop;
+    onEnable();
+}
+
+void BasicAudioSO::onEnable() {
+    _requiredCountForBatch = std::clamp(_requiredCountForBatch, kMinCountForBatch, kMaxCountForBatch);
+    _pitch = {std::clamp(_pitch.minValue, kPitchRange.min, kPitchRange.max),
+              std::clamp(_pitch.maxValue, kPitchRange.min, kPitchRange.max)};
+    // A step count of 0 would divide by zero in the rising pitch.
+    _pitchStepCount = std::max(1, _pitchStepCount);
 }
 
 void BasicAudioSO::play(engine::AudioSource* source) {

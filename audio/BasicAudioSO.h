@@ -8,6 +8,8 @@
 #include "audio/AudioSO.h"
 #include "audio/RangedFloat.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipField.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/object/Ref.h"
 
 namespace Vexlo {
@@ -58,6 +60,9 @@ public:
     void testStop();
     void testBatch(engine::AudioSource* source);
 
+    /// Loaded from a document: the editor's limits apply to the authored values.
+    void onEnable() override;
+
     /// Called on every normal play after the source is set up and before it starts.
     std::function<void(engine::AudioSource*)> onAudioBeforePlay;
 
@@ -82,6 +87,10 @@ private:
     int _batchPlayIndex = 0;
     int _pitchStep = 0;
     engine::Ref<engine::AudioSource> _source;
+
+public:
+    ENGINE_REFLECT(BasicAudioSO, "Vexlo.BasicAudioSO", AudioSO, _clips, _batch, _requiredCountForBatch, _volume,
+                   _batchVolume, _pitch, _pitchStepCount, _randomClipPlay, _randomPitch, _usePitch, _loop)
 };
 
 }  // namespace Vexlo

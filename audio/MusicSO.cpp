@@ -55,9 +55,15 @@ engine::TweenHandle tweenVolume(engine::AudioSource& source, float to, float dur
 void MusicSO::configure(const Settings& settings) {
     _music = settings.music;
     _assetName = settings.assetName;
-    _volume = std::clamp(settings.volume, 0.0f, 1.0f);
-    _pitch = std::clamp(settings.pitch, 0.0f, 4.0f);
+    _volume = settings.volume;
+    _pitch = settings.pitch;
     _loop = settings.loop;
+    onEnable();
+}
+
+void MusicSO::onEnable() {
+    _volume = std::clamp(_volume, 0.0f, 1.0f);
+    _pitch = std::clamp(_pitch, 0.0f, 4.0f);
 }
 
 void MusicSO::loadIfNeeded() {

@@ -7,6 +7,8 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipField.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Ref.h"
 
@@ -45,6 +47,8 @@ public:
     void fadeOut(float duration, engine::AudioSource* source, std::function<void()> onComplete = {});
     /// Loads the clip as play does, without playing.
     void cache();
+    /// Loaded from a document: the editor's limits apply to the authored values.
+    void onEnable() override;
 
 private:
     void loadIfNeeded();
@@ -55,6 +59,10 @@ private:
     float _pitch = 1.0f;
     bool _loop = true;
     engine::Ref<engine::AudioSource> _audioSource;
+
+public:
+    // _audioSource is a scene reference, which an asset document cannot hold; no operation reads it.
+    ENGINE_REFLECT(MusicSO, "Vexlo.MusicSO", engine::DataAsset, _music, _assetName, _volume, _pitch, _loop)
 };
 
 }  // namespace Vexlo

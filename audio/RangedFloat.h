@@ -2,6 +2,7 @@
 // A float range for volumes and pitches; `random()` draws from the closed interval.
 
 #include "engine/base/Random.h"
+#include "engine/reflect/Reflect.h"
 
 namespace Vexlo {
 
@@ -19,6 +20,8 @@ struct RangedFloat {
         if (minValue == maxValue) return minValue;
         return engine::Random::range(minValue, maxValue);
     }
+
+    ENGINE_REFLECT_STRUCT(RangedFloat, "Vexlo.RangedFloat", minValue, maxValue)
 };
 
 /// Editor marker: shows a RangedFloat as a min-max slider within these bounds.

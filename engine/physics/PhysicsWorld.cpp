@@ -48,7 +48,8 @@ bool sameRotation(const Quaternion& a, const Quaternion& b) { return a == b; }
 btTransform shapePose(const Vector3& position, const Quaternion& rotation, const Vector3& scaledCenter) {
     btTransform pose;
     pose.setRotation(toBt(rotation));
-    pose.setOrigin(toBt(position + rotation * scaledCenter));
+    // Most colliders sit at their object's origin: no offset to turn.
+    pose.setOrigin(toBt(scaledCenter == Vector3(0.0f) ? position : position + rotation * scaledCenter));
     return pose;
 }
 
@@ -175,6 +176,7 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
 void PhysicsWorld::insert(ColliderEntry& entry) {
     Collider& collider = *entry.collider;
     Transform& t = collider.transform();
+    entry.transform = &t;
     Rigidbody* attached = collider.attachedRigidbody();
     entry.attached = attached;
     entry.movable = attached != nullptr;
@@ -257,7 +259,7 @@ btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rigidbody) const {
 
 void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
     Collider& collider = *entry.collider;
-    const Placement placement = placementOf(collider.transform());
+    const Placement placement = placementOf(*entry.transform);
     const Vector3& scale = placement.scale;
     if (entry.shapeDirty || !sameVector(scale, entry.scale) || entry.layer != collider.sceneObject().layer()) {
         Vector3 velocity(0.0f);

@@ -24,6 +24,7 @@ namespace engine {
 /// What the world keeps of one collider while it is part of the world.
 struct ColliderEntry {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;              // the collider's, read by every step's sync
     std::unique_ptr<btCollisionShape> shape;     // null: nothing to collide with (empty mesh)
     std::unique_ptr<btCollisionObject> object;   // a btRigidBody when it carries a body
     Rigidbody* body = nullptr;                   // the rigid body this collider is the shape of

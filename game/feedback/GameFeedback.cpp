@@ -4,7 +4,8 @@
 #include "audio/AudioPlayer.h"
 #include "core/VexloConstants.h"
 #include "core/VexloExtensions.h"
-#include "engine/audio/AudioClips.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/base/Log.h"
 #include "game/feedback/MatchWatcher.h"
 #include "game/shared/Events.h"
 #include "haptics/HapticManager.h"
@@ -19,27 +20,28 @@ using Vexlo::HapticFeedbackType;
 using Vexlo::HapticManager;
 using Signal = Vexlo::EventHandler<engine::Object*>;
 
-struct SoundDef {
-    AudioFX key;
-    float volumeMin, volumeMax;
-    float pitchMin, pitchMax;
-    bool randomPitch;
+/// The game's effects, each authored as data/audio/<key>.asset.json.
+constexpr AudioFX kEffects[] = {
+    AudioFX::Counter,      AudioFX::ShotShotgun,  AudioFX::ShotPistol, AudioFX::ShotRifle, AudioFX::ShotGrenadeLauncher,
+    AudioFX::GrenadeBlast, AudioFX::PickUp,       AudioFX::Boost,      AudioFX::Hit,       AudioFX::Death,
+    AudioFX::DayStinger,   AudioFX::NightStinger, AudioFX::Win,        AudioFX::Loss,      AudioFX::ButtonClick,
 };
 
-// Shots vary a little so a burst does not sound like one sample repeating.
-constexpr SoundDef kSounds[] = {
-    {AudioFX::Counter, 1, 1, 1, 1, false},          {AudioFX::ShotShotgun, 0.8f, 0.9f, 0.95f, 1.05f, true},
-    {AudioFX::ShotPistol, 0.7f, 0.8f, 0.95f, 1.08f, true}, {AudioFX::ShotRifle, 0.6f, 0.7f, 0.95f, 1.1f, true},
-    {AudioFX::ShotGrenadeLauncher, 0.8f, 0.8f, 1, 1, false}, {AudioFX::GrenadeBlast, 1, 1, 0.9f, 1.05f, true},
-    {AudioFX::PickUp, 0.8f, 0.8f, 1, 1, false},     {AudioFX::Boost, 0.8f, 0.8f, 1, 1, false},
-    {AudioFX::Hit, 0.7f, 0.8f, 0.9f, 1.1f, true},   {AudioFX::Death, 0.9f, 0.9f, 1, 1, false},
-    {AudioFX::DayStinger, 0.8f, 0.8f, 1, 1, false}, {AudioFX::NightStinger, 0.8f, 0.8f, 1, 1, false},
-    {AudioFX::Win, 1, 1, 1, 1, false},              {AudioFX::Loss, 1, 1, 1, 1, false},
-    {AudioFX::ButtonClick, 0.6f, 0.6f, 1, 1, false},
-};
+std::string assetPath(const std::string& name) { return std::string(GameFeedback::kAudioFolder) + name + ".asset.json"; }
 
 constexpr AudioFX kGunSounds[] = {AudioFX::ShotShotgun, AudioFX::ShotPistol, AudioFX::ShotRifle,
                                   AudioFX::ShotGrenadeLauncher};
+
+/// The asset, or null after an error naming the document (that sound stays silent).
+template <class T>
+T* loadAsset(const std::string& path) {
+    try {
+        return &engine::AssetDatabase::load<T>(path);
+    } catch (const engine::DocumentError& e) {
+        engine::Log::error(std::string("[GameFeedback::awake] ") + e.what());
+        return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -56,24 +58,16 @@ void GameFeedback::awake() {
     manager.setAudioParent(&managerObject.transform());
     managerObject.setActive(true);
 
+    (void)Vexlo::BasicAudioSO::staticType();
+    (void)Vexlo::MusicSO::staticType();
     std::vector<Vexlo::AudioData<AudioFX>> table;
-    for (const SoundDef& def : kSounds) {
-        engine::AudioClip* clip = engine::AudioClips::loadResource("Audio/" + Vexlo::toString(def.key));
-        Vexlo::BasicAudioSO::Settings settings;
-        if (clip) settings.clips = {clip};
-        settings.volume = {def.volumeMin, def.volumeMax};
-        settings.pitch = {def.pitchMin, def.pitchMax};
-        settings.usePitch = def.randomPitch;
-        settings.randomPitch = def.randomPitch;
-        _sounds.push_back(std::make_unique<Vexlo::BasicAudioSO>(settings));
-        _sounds.back()->setName(Vexlo::toString(def.key));
-        table.push_back({def.key, _sounds.back().get()});
-    }
+    for (const AudioFX key : kEffects)
+        if (auto* sound = loadAsset<Vexlo::BasicAudioSO>(assetPath(Vexlo::toString(key)))) table.push_back({key, sound});
     if (!AudioPlayer::Singleton::instance())
         SceneObject::create("AudioPlayer").addComponent<AudioPlayer>().setAudioList(std::move(table));
     if (!HapticManager::instance()) SceneObject::create("HapticManager").addComponent<HapticManager>();
 
-    _music.configure({.assetName = kMusicName, .volume = 0.7f});
+    _music = loadAsset<Vexlo::MusicSO>(assetPath(kMusicName));
     // Pooled sources sit on the manager, not where things happen, so the game's effects are flat.
     sceneObject().addComponent<MatchWatcher>();
     auto& musicSource = sceneObject().addComponent<engine::AudioSource>();
@@ -83,10 +77,10 @@ void GameFeedback::awake() {
 
 void GameFeedback::start() {
     if (Vexlo::BaseDataSO* record = _savedRecord.get()) applySavedSwitches(record->sound, record->disableHaptic);
-    if (!_musicSource) return;
+    if (!_musicSource || !_music) return;
     if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance(); manager && !manager->isSoundOn()) return;
-    _music.play(_musicSource.get());
-    _music.fadeIn(2.0f, _musicSource.get());
+    _music->play(_musicSource.get());
+    _music->fadeIn(2.0f, _musicSource.get());
 }
 
 void GameFeedback::onEnable() {
@@ -122,9 +116,9 @@ void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) {
 void GameFeedback::onSoundState(engine::Object*, Vexlo::Event<bool>& e) {
     // The music plays on its own source, outside the manager's switch.
     engine::AudioSource* source = _musicSource.get();
-    if (!source) return;
-    if (!e.data()) _music.pause(source);
-    else if (source->isPaused() || !source->isPlaying()) _music.resume(source);
+    if (!source || !_music) return;
+    if (!e.data()) _music->pause(source);
+    else if (source->isPaused() || !source->isPlaying()) _music->resume(source);
 }
 
 void GameFeedback::onCanFight(engine::Object*, Vexlo::Event<bool>& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound and vibration: it builds the audio manager, the effect player with the game's
-// sounds (Resources/Audio/<key>.wav, made by scripts/make-sounds.py), the music and the haptic
-// manager, and turns the match's events into effects: day and night stingers (CAN_FIGHT), a bot's
+// sound assets (data/audio/<key>.asset.json, whose clips scripts/make-sounds.py makes), the
+// music and the haptic manager, and turns the match's events into effects: day and night stingers (CAN_FIGHT), a bot's
 // death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED). Shots, hits, pick-ups, boosts
 // and menu buttons send no event, so their code calls the static entries below.
 
@@ -23,6 +23,8 @@ namespace game {
 class GameFeedback : public engine::Component {
 public:
     static constexpr const char* kMusicName = "Music";
+    /// Where the game's sound assets are: one document per effect key, and "Music".
+    static constexpr const char* kAudioFolder = "data/audio/";
 
     /// The saved switches: `sound` (sound on) and `disableHaptic`.
     void applySavedSwitches(bool sound, bool disableHaptic);
@@ -55,8 +57,7 @@ private:
     void onSoundState(engine::Object*, Vexlo::Event<bool>& e);
 
     engine::AudioMixer _mixer;
-    std::vector<std::unique_ptr<Vexlo::BasicAudioSO>> _sounds;
-    Vexlo::MusicSO _music;
+    engine::Ref<Vexlo::MusicSO> _music;
     engine::Ref<engine::AudioSource> _musicSource;
     engine::Ref<Vexlo::BaseDataSO> _savedRecord;
 };

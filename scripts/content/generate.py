@@ -48,9 +48,7 @@ def declared_types():
 
 
 # Types the documents name that the game does not declare yet.
-PENDING = {
-    "UIGameMenuCanvas", "FOVController", "MakeCharacterVisible",
-}
+PENDING = set()
 SKIPPED = set()
 
 
@@ -607,10 +605,13 @@ def game_menu():
         comp("engine.Canvas", {"sortingOrder": 10}),
         comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
         comp("UIGameMenuCanvas", {
+            "_type": 1,  # UIMenuType Game
             "_levelText": ref("levelText"), "_levelFailure": ref("levelFailure"), "_levelSuccess": ref("levelSuccess"),
             "_retryBtn": ref("retryButton"), "_nextBtn": ref("nextButton"), "_tutorial": ref("tutorial"),
             "_joystick": ref("joystick"), "_map": ref("map")}),
     ], children=[
+        # A menu canvas's first child is its panel (what menu transitions move).
+        ui("Panel", [], (FULL, vec())),
         ui("LevelLabel", [comp("engine.Text", {"text": "Level 1", "fontSize": 56, "color": color(1, 1, 1)},
                                cid="levelText")], ui_rect(0.5, 1, 600, 90, -60)),
         ui("LevelFailed", [image(color(0.85, 0.2, 0.2, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelFailure",
@@ -638,13 +639,16 @@ def game_menu():
            (FULL, vec()), oid="joystick", active=False, children=[
                ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
                    ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
-        ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0}, cid="tutorialGroup"),
-                        comp("engine.Image", {"color": color(0, 0, 0, 0.0)}),
+        # The tutorial listens to the pointer itself; it takes no UI touches, so the buttons and the
+        # joystick below it stay reachable once it has faded.
+        ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0, "blocksRaycasts": False}, cid="tutorialGroup"),
+                        comp("engine.Image", {"color": color(0, 0, 0, 0.0), "raycastTarget": False}),
                         comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
                                             "_speed": 2.0, "_joystick": ref("joystick"), "_map": ref("map")},
                              cid="tutorial")],
            (FULL, vec()), children=[
-               ui("Hand", [image(color(1, 1, 1, 0.9))], ui_rect(0.5, 0.25, 120, 160), oid="hand"),
+               ui("Hand", [comp("engine.Image", {"color": color(1, 1, 1, 0.9), "raycastTarget": False})],
+                  ui_rect(0.5, 0.25, 120, 160), oid="hand"),
                ui("Hint", [comp("engine.Text", {"text": "Touch to play", "fontSize": 60, "raycastTarget": False})],
                   ui_rect(0.5, 0.35, 800, 100)),
            ]),
@@ -800,13 +804,14 @@ def start_scene():
                 "_type": 1, "_updateMethod": 2, "_positionOffset": vec(0, 14, -9), "_rotationOffset": vec(55, 0, 0),
                 "_followX": True, "_followY": True, "_followZ": True, "_useSmooth": True, "_smoothTime": 0.15,
                 "_rotationTime": 0.5}), comp("FOVController")],
-                tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
+                oid="mainCamera", tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
             obj("TransitionCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}, enabled=False),
                                      comp("TransitionCamera", {"_type": 0, "_isTransitionCamera": True})],
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
         ], tag="CameraParentTag"),
         obj("CameraManager", [comp("CameraManager", {"_vCam": ref("followRig")}, cid="cameraManager"),
-                              comp("MakeCharacterVisible", {"_vCAm": ref("followRig")})], children=[
+                              comp("MakeCharacterVisible", {"_camera": ref("mainCamera"), "_wantedAlpha": 0.25,
+                                                              "_vCAm": ref("followRig")})], children=[
             obj("FollowRig", [comp("engine.FollowCameraRig", {
                 "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
                 "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],

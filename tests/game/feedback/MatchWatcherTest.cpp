@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Dispatcher.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioBackend.h"
@@ -54,6 +55,8 @@ protected:
         engine::AndroidBridge::install(nullptr);
         engine::GamepadRumble::setOutput(nullptr);
         EngineFixture::TearDown();
+        // The sound documents hold their clips: both go together.
+        engine::AssetDatabase::unloadAll();
         engine::AudioClips::unloadAll();
     }
     template <class T>

@@ -59,8 +59,10 @@ public:
         const double length = static_cast<double>(clip->samples());
         if (!out) {
             _cursor += step * static_cast<double>(frames);
-            if (_params.loop) _cursor = std::fmod(_cursor, length);
-            else if (_cursor >= length) _active = false;
+            if (_params.loop)
+                _cursor = std::fmod(_cursor, length);
+            else if (_cursor >= length)
+                _active = false;
             return;
         }
         float left = 1.0f, right = 1.0f;
@@ -248,7 +250,8 @@ float VirtualAudioBackend::rms(double from, double to) const {
 bool VirtualAudioBackend::writeCapture(const std::string& path) const { return writeWavFile(path, _mix, 2, _rate); }
 
 int VirtualAudioBackend::activeVoiceCount() const {
-    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice* v) { return v->sounding(); }));
+    return static_cast<int>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice* v) { return v->sounding(); }));
 }
 
 }  // namespace engine

@@ -147,7 +147,8 @@ TEST_F(VirtualOutputTest, ACaptureToAFileKeepsNothingInMemoryAndReadsBackTheSame
     auto back = engine::AudioClip::load(path, engine::AudioClipLoadType::DecompressOnLoad);
     EXPECT_EQ(back->channels(), 2);
     EXPECT_EQ(back->samples(), 4000);
-    for (size_t frame : {10u, 1234u, 3199u}) EXPECT_NEAR(back->data()[frame * 2], 0.5f * clip->data()[frame], 1.0f / 16000);
+    for (size_t frame : {10u, 1234u, 3199u})
+        EXPECT_NEAR(back->data()[frame * 2], 0.5f * clip->data()[frame], 1.0f / 16000);
     for (size_t frame : {3200u, 3999u}) EXPECT_EQ(back->data()[frame * 2 + 1], 0.0f);
 
     EXPECT_FALSE(output().startCaptureToFile((dataDir() / "no/such/dir/run.wav").string()));

@@ -388,7 +388,7 @@ BOT_KINDS = {
     "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
     "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
     "Elite": {"health": 120, "damage": 7, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 10, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Champion": {"health": 130, "damage": 9, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",

@@ -142,7 +142,8 @@ void AudioManager::removeAudioElement(const AudioElement& element) {
 }
 
 bool AudioManager::hasAudioElement(const AudioElement& element) const {
-    return std::find(_playingAudioElements.begin(), _playingAudioElements.end(), element) != _playingAudioElements.end();
+    return std::find(_playingAudioElements.begin(), _playingAudioElements.end(), element) !=
+           _playingAudioElements.end();
 }
 
 const AudioElement* AudioManager::bringAudioElement(AudioSO* audioSO, engine::AudioSource* source) const {

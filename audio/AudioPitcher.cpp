@@ -1,7 +1,6 @@
-#include "audio/AudioPlayer.h"
-
 #include <algorithm>
 
+#include "audio/AudioPlayer.h"
 #include "engine/runtime/Time.h"
 
 namespace Vexlo {

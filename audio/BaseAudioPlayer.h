@@ -23,8 +23,10 @@ struct AudioData {
 namespace audio_detail {
 template <class TType>
 std::string keyName(TType key) {
-    if constexpr (requires { toString(key); }) return toString(key);
-    else return std::to_string(static_cast<long long>(key));
+    if constexpr (requires { toString(key); })
+        return toString(key);
+    else
+        return std::to_string(static_cast<long long>(key));
 }
 }  // namespace audio_detail
 

@@ -49,8 +49,10 @@ void BasicAudioSO::play(engine::AudioSource* source) {
 void BasicAudioSO::stop() {
     AudioManager* manager = AudioManager::instance();
     if (!manager) return;
-    if (_source) manager->stop(this, _source.get());
-    else manager->stop(this);
+    if (_source)
+        manager->stop(this, _source.get());
+    else
+        manager->stop(this);
 }
 
 void BasicAudioSO::resetIndexes() {

@@ -9,8 +9,8 @@
 #include "audio/RangedFloat.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipField.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/Reflect.h"
 
 namespace Vexlo {
 

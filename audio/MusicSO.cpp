@@ -92,8 +92,10 @@ void MusicSO::pause(engine::AudioSource* source) {
 
 void MusicSO::resume(engine::AudioSource* source) {
     if (!source) return;
-    if (source->isPaused()) source->unPause();
-    else if (!source->isPlaying()) source->play();
+    if (source->isPaused())
+        source->unPause();
+    else if (!source->isPlaying())
+        source->play();
 }
 
 void MusicSO::fadeIn(float duration, engine::AudioSource* source, std::function<void()> onComplete) {

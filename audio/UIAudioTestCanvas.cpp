@@ -38,12 +38,13 @@ void UIAudioTestCanvas::onAudioAction() {
     AudioPitcher* pitcher = _pitcher.get();
     if (!pitcher) return;
     const float target = _targetValue;
-    _tween = engine::Tweens::value(_initialValue + range * _currentRatio, _initialValue + range * _completeRatio,
-                                   _animationDuration, [pitcher, target](float value) { pitcher->play(value / target); })
-                 .setTarget(this)
-                 .setEase(_animationType)
-                 .setOnComplete([pitcher] { pitcher->reset(); })
-                 .setOnKill([pitcher] { pitcher->reset(); });
+    _tween =
+        engine::Tweens::value(_initialValue + range * _currentRatio, _initialValue + range * _completeRatio,
+                              _animationDuration, [pitcher, target](float value) { pitcher->play(value / target); })
+            .setTarget(this)
+            .setEase(_animationType)
+            .setOnComplete([pitcher] { pitcher->reset(); })
+            .setOnKill([pitcher] { pitcher->reset(); });
 }
 
 }  // namespace Vexlo

@@ -1,5 +1,6 @@
-// CPU per frame of the audio manager and audio system with 32 pooled sounds playing, and the
-// cost of starting one pooled sound (which must not allocate once the pool is warm).
+// CPU per frame of the audio manager and audio system with 32 pooled sounds playing, the cost of
+// starting one pooled sound (which must not allocate once the pool is warm), and the match
+// watcher's frame in a large level.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,11 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "core/Dispatcher.h"
+#include "engine/assets/AssetDatabase.h"
+#include "game/feedback/GameFeedback.h"
+#include "game/feedback/MatchWatcher.h"
+#include "game/weapons/Projectile.h"
 
 namespace {
 
@@ -46,7 +52,8 @@ void BM_FrameWith32Sounds(benchmark::State& state) {
     if (state.range(0)) engine::AudioSystem::current().virtualBackend()->startCapture(44100);
     for (auto _ : state) {
         scene.engine.step(1.0f / 60.0f);
-        if (auto* output = engine::AudioSystem::current().virtualBackend(); output->capturing()) output->startCapture(44100);
+        if (auto* output = engine::AudioSystem::current().virtualBackend(); output->capturing())
+            output->startCapture(44100);
     }
     state.SetLabel(state.range(0) ? "mixing into the capture" : "virtual output, no mix");
 }
@@ -70,10 +77,43 @@ void BM_StartPooledSound(benchmark::State& state) {
         output->clearEvents();
         state.ResumeTiming();
     }
-    state.counters["allocations_per_start"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                                 static_cast<double>(state.iterations()));
+    state.counters["allocations_per_start"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_StartPooledSound);
+
+/// The match watcher's frame in a level of `range(0)` objects, with no projectile fired and with
+/// a three-pellet blast every frame (the game's feedback set up, so the blast is played).
+void BM_MatchWatcherFrame(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    engine::Engine engine;
+    for (int i = 0; i < state.range(0); ++i) engine::SceneObject::create("Prop");  // each has its transform
+    engine::SceneObject::create("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    auto& feedback = engine::SceneObject::create("Feedback").addComponent<game::GameFeedback>();
+    auto* watcher = feedback.sceneObject().getComponent<game::MatchWatcher>();
+    engine.step(1.0f / 60.0f);
+    const bool firing = state.range(1) != 0;
+    std::vector<engine::SceneObject*> pellets;
+    for (auto _ : state) {
+        if (firing) {
+            state.PauseTiming();
+            for (int i = 0; i < 3; ++i) pellets.push_back(&engine::SceneObject::create("Pellet"));
+            for (engine::SceneObject* pellet : pellets) pellet->addComponent<Projectile>();
+            state.ResumeTiming();
+        }
+        watcher->lateUpdate();
+        if (firing) {
+            state.PauseTiming();
+            for (engine::SceneObject* pellet : pellets) engine::Object::destroy(pellet);
+            pellets.clear();
+            engine.step(1.0f / 60.0f);  // the sweep gives the pooled sources back
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(firing ? "three new pellets a frame" : "nothing new");
+    engine::AssetDatabase::unloadAll();
+}
+BENCHMARK(BM_MatchWatcherFrame)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1});
 
 }  // namespace
 

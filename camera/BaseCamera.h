@@ -37,8 +37,8 @@ public:
             engine::SceneObject::create(camera_detail::kTransitionTargetPrefix + sceneObject().name());
         glide.transform().setParent(&transform(), true);
         _transitionTarget = &glide.transform();
-        _camera = sceneObject().getComponent<engine::Camera>();
-        _audioListener = sceneObject().getComponent<engine::AudioListener>();
+        _camera = sceneObject().template getComponent<engine::Camera>();
+        _audioListener = sceneObject().template getComponent<engine::AudioListener>();
         _cachedTransform = &transform();
         if (_target) {
             transform().setPosition(_target->position() + _target->rotation() * _positionOffset);

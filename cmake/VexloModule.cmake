@@ -16,6 +16,8 @@ function(vexlo_module target)
   if(ARG_ALIAS)
     add_library(${ARG_ALIAS} ALIAS ${target})
   endif()
+  # Tools that need every module (the fuzz targets) read this list.
+  set_property(GLOBAL APPEND PROPERTY VEXLO_MODULE_TARGETS ${target})
 endfunction()
 
 # vexlo_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.

@@ -38,14 +38,15 @@ EngineState& setUp() {
     return s;
 }
 
-void logDowngrade(const char* prefix, int level) {
-    engine::Log::info(std::string(prefix) + std::to_string(level));
-}
+void logDowngrade(const char* prefix, int level) { engine::Log::info(std::string(prefix) + std::to_string(level)); }
 
-constexpr const char* kPredefined29 = "[AndroidVibrationEngine::createPredefined] API 29 Not Supported! Current API Level: ";
+constexpr const char* kPredefined29 =
+    "[AndroidVibrationEngine::createPredefined] API 29 Not Supported! Current API Level: ";
 constexpr const char* kOneShot26 = "[AndroidVibrationEngine::createOneShot] API 26 Not Supported! Current API Level: ";
-constexpr const char* kWaveform26 = "[AndroidVibrationEngine::createWaveform] API 26 Not Supported! Current API Level: ";
-constexpr const char* kWaveform21 = "[AndroidVibrationEngine::createWaveform] API 21 Not Supported! Current API Level: ";
+constexpr const char* kWaveform26 =
+    "[AndroidVibrationEngine::createWaveform] API 26 Not Supported! Current API Level: ";
+constexpr const char* kWaveform21 =
+    "[AndroidVibrationEngine::createWaveform] API 21 Not Supported! Current API Level: ";
 
 struct Waveform {
     std::vector<int64_t> timings;
@@ -85,14 +86,29 @@ void AndroidVibrationEngine::vibrate(const std::vector<int64_t>& pattern, int32_
 
 void AndroidVibrationEngine::feedback(HapticFeedbackType type) {
     switch (type) {
-        case HapticFeedbackType::FeedbackLight: createPredefined(EffectDoubleClick); break;
-        case HapticFeedbackType::FeedbackMedium: createPredefined(EffectTick); break;
-        case HapticFeedbackType::FeedbackHeavy: createPredefined(EffectHeavyClick); break;
-        case HapticFeedbackType::FeedbackSuccess: createWaveform(kSuccess.timings, kSuccess.amplitudes, -1); break;
-        case HapticFeedbackType::FeedbackWarning: createWaveform(kWarning.timings, kWarning.amplitudes, -1); break;
-        case HapticFeedbackType::FeedbackError: createWaveform(kError.timings, kError.amplitudes, -1); break;
-        case HapticFeedbackType::FeedbackSelection: createPredefined(EffectClick); break;
-        default: break;  // soft, rigid and unknown types have no Android form
+        case HapticFeedbackType::FeedbackLight:
+            createPredefined(EffectDoubleClick);
+            break;
+        case HapticFeedbackType::FeedbackMedium:
+            createPredefined(EffectTick);
+            break;
+        case HapticFeedbackType::FeedbackHeavy:
+            createPredefined(EffectHeavyClick);
+            break;
+        case HapticFeedbackType::FeedbackSuccess:
+            createWaveform(kSuccess.timings, kSuccess.amplitudes, -1);
+            break;
+        case HapticFeedbackType::FeedbackWarning:
+            createWaveform(kWarning.timings, kWarning.amplitudes, -1);
+            break;
+        case HapticFeedbackType::FeedbackError:
+            createWaveform(kError.timings, kError.amplitudes, -1);
+            break;
+        case HapticFeedbackType::FeedbackSelection:
+            createPredefined(EffectClick);
+            break;
+        default:
+            break;  // soft, rigid and unknown types have no Android form
     }
 }
 
@@ -158,16 +174,21 @@ bool AndroidVibrationEngine::hasVibrator() {
 
 int32_t AndroidVibrationEngine::amplitudeMapper(int32_t effectID) {
     switch (effectID) {
-        case EffectClick: return Selection;
-        case EffectDoubleClick: return Light;
-        case EffectTick: return Medium;
-        case EffectHeavyClick: return Heavy;
-        default: return Default;  // 3, 4, DefaultAmplitude and anything else
+        case EffectClick:
+            return Selection;
+        case EffectDoubleClick:
+            return Light;
+        case EffectTick:
+            return Medium;
+        case EffectHeavyClick:
+            return Heavy;
+        default:
+            return Default;  // 3, 4, DefaultAmplitude and anything else
     }
 }
 
 std::vector<int64_t> AndroidVibrationEngine::remapWaveFormToPattern(const std::vector<int64_t>& timings,
-                                                                     const std::vector<int32_t>& amplitudes) {
+                                                                    const std::vector<int32_t>& amplitudes) {
     constexpr int kDelay = static_cast<int>(ConvertingOperation::Delay);
     constexpr int kDuration = static_cast<int>(ConvertingOperation::Duration);
     std::vector<int64_t> pattern;
@@ -183,8 +204,10 @@ std::vector<int64_t> AndroidVibrationEngine::remapWaveFormToPattern(const std::v
     for (size_t i = 0; i < count; ++i) {
         if (amplitudes[i] < 1) {
             off += timings[i];
-            if (flags & kDuration) emit();
-            else flags = kDelay;
+            if (flags & kDuration)
+                emit();
+            else
+                flags = kDelay;
         } else {
             on += timings[i];
             flags |= kDuration;

@@ -34,7 +34,8 @@ public:
     static void feedback(HapticFeedbackType type);
     static void createPredefined(int32_t effectId);
     static void createOneShot(int64_t milliseconds, int32_t amplitude);
-    static void createWaveform(const std::vector<int64_t>& timings, const std::vector<int32_t>& amplitudes, int32_t repeat);
+    static void createWaveform(const std::vector<int64_t>& timings, const std::vector<int32_t>& amplitudes,
+                               int32_t repeat);
     static void createWaveform(const std::vector<int64_t>& timings, int32_t repeat);
     /// The legacy vibrator calls.
     static void vibrate(int64_t milliseconds);

@@ -9,10 +9,17 @@ namespace Vexlo {
 HapticFeedbackData::HapticFeedbackData(HapticFeedbackType feedbackType)
     : type(feedbackType), startTime(engine::Time::time()), lifeTime(1.0f), color(engine::Color::white()) {
     switch (feedbackType) {
-        case HapticFeedbackType::FeedbackHeavy: color = engine::Color::red(), lifeTime = 0.45f; break;
-        case HapticFeedbackType::FeedbackMedium: color = engine::Color::yellow(), lifeTime = 0.35f; break;
-        case HapticFeedbackType::FeedbackLight: color = engine::Color::green(), lifeTime = 0.25f; break;
-        default: break;
+        case HapticFeedbackType::FeedbackHeavy:
+            color = engine::Color::red(), lifeTime = 0.45f;
+            break;
+        case HapticFeedbackType::FeedbackMedium:
+            color = engine::Color::yellow(), lifeTime = 0.35f;
+            break;
+        case HapticFeedbackType::FeedbackLight:
+            color = engine::Color::green(), lifeTime = 0.25f;
+            break;
+        default:
+            break;
     }
 }
 

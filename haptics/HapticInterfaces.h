@@ -7,7 +7,9 @@ namespace Vexlo {
 
 class HapticAndroidInterface {
 public:
-    static void nativeHapticFeedeback(int type) { AndroidVibrationEngine::feedback(static_cast<HapticFeedbackType>(type)); }
+    static void nativeHapticFeedeback(int type) {
+        AndroidVibrationEngine::feedback(static_cast<HapticFeedbackType>(type));
+    }
     [[nodiscard]] static bool nativeHapticIsSupport() { return AndroidVibrationEngine::hasVibrator(); }
 };
 

@@ -25,8 +25,10 @@ void HapticManager::feedback(HapticFeedbackType type) {
     if (!_isActive) return;
     if (HapticDebugger* debugger = _debugger.get()) debugger->Feedback(type);
     const int value = static_cast<int>(type);
-    if (_platform == Platform::Android) HapticAndroidInterface::nativeHapticFeedeback(value);
-    else HapticIOSInterface::nativeHapticFeedeback(value);
+    if (_platform == Platform::Android)
+        HapticAndroidInterface::nativeHapticFeedeback(value);
+    else
+        HapticIOSInterface::nativeHapticFeedeback(value);
     if (_gamepadRumble) {
         const Rumble rumble = rumbleFor(type);
         engine::GamepadRumble::rumble(rumble.low, rumble.high, rumble.milliseconds);
@@ -35,15 +37,24 @@ void HapticManager::feedback(HapticFeedbackType type) {
 
 HapticManager::Rumble HapticManager::rumbleFor(HapticFeedbackType type) {
     switch (type) {
-        case HapticFeedbackType::FeedbackLight: return {0.25f, 0.35f, 40};
-        case HapticFeedbackType::FeedbackMedium: return {0.45f, 0.55f, 60};
-        case HapticFeedbackType::FeedbackHeavy: return {0.85f, 1.0f, 90};
-        case HapticFeedbackType::FeedbackSoft: return {0.2f, 0.1f, 50};
-        case HapticFeedbackType::FeedbackRigid: return {0.5f, 0.8f, 30};
-        case HapticFeedbackType::FeedbackSuccess: return {0.3f, 0.5f, 175};
-        case HapticFeedbackType::FeedbackWarning: return {0.5f, 0.7f, 250};
-        case HapticFeedbackType::FeedbackError: return {1.0f, 1.0f, 400};
-        case HapticFeedbackType::FeedbackSelection: return {0.1f, 0.2f, 20};
+        case HapticFeedbackType::FeedbackLight:
+            return {0.25f, 0.35f, 40};
+        case HapticFeedbackType::FeedbackMedium:
+            return {0.45f, 0.55f, 60};
+        case HapticFeedbackType::FeedbackHeavy:
+            return {0.85f, 1.0f, 90};
+        case HapticFeedbackType::FeedbackSoft:
+            return {0.2f, 0.1f, 50};
+        case HapticFeedbackType::FeedbackRigid:
+            return {0.5f, 0.8f, 30};
+        case HapticFeedbackType::FeedbackSuccess:
+            return {0.3f, 0.5f, 175};
+        case HapticFeedbackType::FeedbackWarning:
+            return {0.5f, 0.7f, 250};
+        case HapticFeedbackType::FeedbackError:
+            return {1.0f, 1.0f, 400};
+        case HapticFeedbackType::FeedbackSelection:
+            return {0.1f, 0.2f, 20};
     }
     return {0.3f, 0.3f, 40};
 }

@@ -136,7 +136,7 @@ void SceneManager::onSceneLoadingComplete(engine::Object*, Event<engine::SceneOp
     engine::Log::info("[SceneManager::onSceneLoadingComplete] Scenename: " + _currentScene.sceneName +
                       " Load Cost: " + engine::formatFloat(_sceneTotalLoadTime) + "sec. ");
     const bool failed = e.data() && e.data()->failed();
-    engine::Analytics::record("scene_load", {{"scene", _currentScene.sceneName}, {"seconds", _sceneTotalLoadTime}, {"failed", failed}});
+    engine::Analytics::record("scene_change", {{"scene", _currentScene.sceneName}, {"seconds", _sceneTotalLoadTime}, {"failed", failed}});
 
     VexloExtensions::removeListener<engine::SceneOperationHandle>(*this, kSceneLoadingComplete, completeHandler(this));
     if (!_transitionAgent) {

@@ -43,6 +43,7 @@ void ApplicationInitializer::onDisable() {
 
 void ApplicationInitializer::OnSceneLoaded(const engine::SceneInfo& scene, engine::LoadSceneMode mode) {
     engine::Log::info("Loaded scene: " + scene.name + " mode: " + std::string(engine::loadSceneModeName(mode)));
+    engine::Analytics::record("scene_loaded", {{"scene", scene.name}, {"mode", std::string(engine::loadSceneModeName(mode))}});
     Event<engine::SceneInfo> e(kSceneLoaded, scene);
     VexloExtensions::dispatchEvent<engine::SceneInfo>(engine::Ref<engine::Component>(this), e);
 }

@@ -2,7 +2,8 @@
 // Brings the application up: starts the analytics service and sets 60 frames per second when it
 // is created, then, before its first frame, switches vertical sync off and runs the set-up steps
 // in a fixed order. It forwards the platform's scene-loaded notification as "SceneLoaded"
-// (global, the scene as data) and logs pause and focus changes. A game subclasses it to fill the
+// (global, the scene as data), records each load with the analytics service, and logs pause and
+// focus changes. A game subclasses it to fill the
 // set-up steps.
 
 #include <string>

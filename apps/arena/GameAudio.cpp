@@ -23,7 +23,9 @@ void startGameAudio(const std::string& audioOut, bool useDevice) {
         (void)audio.useDefaultDevice();
     } else {
         auto output = std::make_unique<engine::VirtualAudioBackend>();
-        if (!audioOut.empty()) output->startCapture();
+        // Written as it is mixed, so a long run's sound never sits in memory; a file that cannot
+        // be created is logged here and reported by finishGameAudio.
+        if (!audioOut.empty()) (void)output->startCaptureToFile(audioOut);
         audio.setBackend(std::move(output));
     }
     auto& feedback = engine::SceneObject::create("GameFeedback").addComponent<game::GameFeedback>();
@@ -35,7 +37,7 @@ void startGameAudio(const std::string& audioOut, bool useDevice) {
 bool finishGameAudio(const std::string& audioOut) {
     if (audioOut.empty()) return true;
     engine::VirtualAudioBackend* output = engine::AudioSystem::current().virtualBackend();
-    if (output && output->writeCapture(audioOut)) return true;
+    if (output && output->capturing() && output->finishCaptureToFile()) return true;
     std::fprintf(stderr, "arena: cannot write the sound to '%s'\n", audioOut.c_str());
     return false;
 }

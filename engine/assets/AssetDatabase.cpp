@@ -64,8 +64,25 @@ Json AssetDatabase::readDocument(const std::string& path) {
     if (!in) throw DocumentError(file, "", "", "the document does not exist under " + root().string());
     std::stringstream text;
     text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) throw DocumentError(file, "", "", "the document is not a JSON object");
+    return parseDocument(file, text.str());
+}
+
+Json AssetDatabase::parseDocument(const std::string& file, const std::string& text) {
+    bool tooDeep = false;
+    // The parser itself keeps no recursion, but everything that walks the tree later does.
+    const Json::parser_callback_t depthLimit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    Json json;
+    try {
+        json = Json::parse(text, depthLimit, true);
+    } catch (const Json::exception&) {
+        throw DocumentError(file, "", "", "the document is not a JSON object");
+    }
+    if (tooDeep)
+        throw DocumentError(file, "", "", "the document nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (!json.is_object()) throw DocumentError(file, "", "", "the document is not a JSON object");
     return json;
 }
 

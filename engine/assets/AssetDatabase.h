@@ -51,8 +51,17 @@ public:
     /// The application calls it when the run ends; tests call it between cases.
     static void unloadAll();
 
-    /// Reads and parses a document; DocumentError when it is missing or not JSON.
+    /// JSON nesting beyond this is refused while parsing (documents are a few levels deep; a
+    /// hostile one could otherwise exhaust the stack of whatever walks it).
+    static constexpr int kMaxJsonDepth = 1024;
+    /// Scene objects nested deeper than this (children of children ...) are refused.
+    static constexpr int kMaxObjectDepth = 256;
+
+    /// Reads and parses a document; DocumentError when it is missing, not JSON, or nested deeper
+    /// than kMaxJsonDepth.
     [[nodiscard]] static Json readDocument(const std::string& path);
+    /// Parses the text of `file` with the same rules as readDocument.
+    [[nodiscard]] static Json parseDocument(const std::string& file, const std::string& text);
     /// The canonical form of a path ("./a//b.json" is "a/b.json").
     [[nodiscard]] static std::string normalize(const std::string& path);
 };

@@ -53,12 +53,15 @@ void DocumentBuilder::fail(const std::string& objectPath, const std::string& fie
 }
 
 SceneObject& DocumentBuilder::build(const Json& description, Transform* parent, Scene* scene) {
-    return buildObject(description, parent, scene, "");
+    return buildObject(description, parent, scene, "", 1);
 }
 
 SceneObject& DocumentBuilder::buildObject(const Json& description, Transform* parent, Scene* scene,
-                                          const std::string& parentPath) {
+                                          const std::string& parentPath, int depth) {
     if (!description.is_object()) fail(parentPath, "children", "an object description must be a JSON object");
+    if (depth > AssetDatabase::kMaxObjectDepth)
+        fail(parentPath, "children",
+             "objects nest deeper than " + std::to_string(AssetDatabase::kMaxObjectDepth) + " levels");
     std::string name = "GameObject";
     if (auto it = description.find("name"); it != description.end()) {
         if (!it->is_string()) fail(parentPath, "name", "the name must be a string");
@@ -95,7 +98,7 @@ SceneObject& DocumentBuilder::buildObject(const Json& description, Transform* pa
     }
     if (auto it = description.find("children"); it != description.end()) {
         if (!it->is_array()) fail(path, "children", "children must be a list");
-        for (const Json& child : *it) buildObject(child, &object.transform(), scene, path);
+        for (const Json& child : *it) buildObject(child, &object.transform(), scene, path, depth + 1);
     }
     if (auto it = description.find("active"); it != description.end()) {
         if (!it->is_boolean()) fail(path, "active", "the active flag must be true or false");

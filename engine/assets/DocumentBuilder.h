@@ -33,7 +33,8 @@ private:
     };
     class LocalResolver;
 
-    SceneObject& buildObject(const Json& description, Transform* parent, Scene* scene, const std::string& parentPath);
+    SceneObject& buildObject(const Json& description, Transform* parent, Scene* scene, const std::string& parentPath,
+                             int depth);
     std::unique_ptr<Transform> makeTransform(const Json* description, const std::string& objectPath);
     void placeTransform(Transform& transform, const Json& description, const std::string& objectPath);
     void addComponent(SceneObject& object, const Json& description, const std::string& objectPath);

@@ -128,7 +128,9 @@ std::string sceneNameOf(const std::string& path, const Json& document) {
 
 Scene& buildScene(const std::string& path, const Json& document) {
     const std::string file = AssetDatabase::normalize(path);
-    const Json objects = document.value("objects", Json::array());
+    static const Json kNoObjects = Json::array();
+    const auto found = document.find("objects");
+    const Json& objects = found != document.end() ? *found : kNoObjects;  // never a copy of the tree
     World& world = World::current();
     Scene& scene = world.createScene(sceneNameOf(file, document));
     scene.setPath(file);

@@ -44,7 +44,8 @@ public:
             if (std::memcmp(chunk, "fmt ", 4) == 0) {
                 if (size < 16) throw AudioLoadError(path, "fmt chunk too short");
                 std::vector<unsigned char> fmt(size);
-                if (!_in.read(reinterpret_cast<char*>(fmt.data()), size)) throw AudioLoadError(path, "truncated fmt chunk");
+                if (!_in.read(reinterpret_cast<char*>(fmt.data()), size))
+                    throw AudioLoadError(path, "truncated fmt chunk");
                 _encoding = le16(fmt.data());
                 _channels = le16(fmt.data() + 2);
                 _rate = static_cast<int>(le32(fmt.data() + 4));
@@ -56,7 +57,8 @@ public:
                 checkFormat();
                 if (bodyStart + size > fileSize)
                     throw AudioLoadError(path, "truncated: the data chunk holds " + std::to_string(size) +
-                                                   " bytes but the file ends after " + std::to_string(fileSize - bodyStart));
+                                                   " bytes but the file ends after " +
+                                                   std::to_string(fileSize - bodyStart));
                 _dataStart = bodyStart;
                 _frames = size / (static_cast<uint64_t>(_channels) * (_bits / 8));
                 return;
@@ -93,7 +95,8 @@ private:
     void checkFormat() const {
         if (_channels < 1 || _channels > 2)
             throw AudioLoadError(_path, "unsupported channel count " + std::to_string(_channels) + " (1 or 2)");
-        if (_rate < 1000 || _rate > 192000) throw AudioLoadError(_path, "unsupported sample rate " + std::to_string(_rate));
+        if (_rate < 1000 || _rate > 192000)
+            throw AudioLoadError(_path, "unsupported sample rate " + std::to_string(_rate));
         const bool pcm = _encoding == kWavePcm && (_bits == 8 || _bits == 16 || _bits == 24 || _bits == 32);
         const bool ieee = _encoding == kWaveFloat && _bits == 32;
         if (!pcm && !ieee)
@@ -108,14 +111,17 @@ private:
             return f;
         }
         switch (_bits) {
-            case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-            case 16: return static_cast<int16_t>(le16(p)) / 32768.0f;
+            case 8:
+                return (static_cast<int>(p[0]) - 128) / 128.0f;
+            case 16:
+                return static_cast<int16_t>(le16(p)) / 32768.0f;
             case 24: {
                 int32_t v = int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
                 if (v & 0x800000) v -= 0x1000000;
                 return static_cast<float>(v) / 8388608.0f;
             }
-            default: return static_cast<float>(static_cast<int32_t>(le32(p))) / 2147483648.0f;
+            default:
+                return static_cast<float>(static_cast<int32_t>(le32(p))) / 2147483648.0f;
         }
     }
 
@@ -133,14 +139,22 @@ private:
 
 std::string vorbisError(int code) {
     switch (code) {
-        case OV_EREAD: return "read error";
-        case OV_ENOTVORBIS: return "not Vorbis data";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EBADHEADER: return "bad Vorbis header";
-        case OV_EFAULT: return "decoder fault";
-        case OV_HOLE: return "damaged or truncated stream";
-        case OV_EBADLINK: return "bad link in the stream";
-        default: return "Vorbis error " + std::to_string(code);
+        case OV_EREAD:
+            return "read error";
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_HOLE:
+            return "damaged or truncated stream";
+        case OV_EBADLINK:
+            return "bad link in the stream";
+        default:
+            return "Vorbis error " + std::to_string(code);
     }
 }
 

@@ -17,7 +17,8 @@ AudioSystem& AudioSystem::current() { return Engine::current().service<AudioSyst
 
 AudioSystem::AudioSystem() : _backend(std::make_unique<VirtualAudioBackend>()) {
     // The engine destroys services only after its scenes, so the system outlives every source.
-    Engine::current().addSystem(FramePhase::Render, [this] { update(); }, kUpdateOrder);
+    Engine::current().addSystem(
+        FramePhase::Render, [this] { update(); }, kUpdateOrder);
 }
 
 AudioSystem::~AudioSystem() {
@@ -50,7 +51,6 @@ bool AudioSystem::useDefaultDevice() {
     if (!virtualBackend()) setBackend(std::make_unique<VirtualAudioBackend>());
     return false;
 }
-
 
 ListenerState AudioSystem::listenerState() const {
     const Transform* ear = nullptr;

@@ -59,8 +59,10 @@ public:
         const double length = static_cast<double>(clip->samples());
         if (!out) {
             _cursor += step * static_cast<double>(frames);
-            if (_params.loop) _cursor = std::fmod(_cursor, length);
-            else if (_cursor >= length) _active = false;
+            if (_params.loop)
+                _cursor = std::fmod(_cursor, length);
+            else if (_cursor >= length)
+                _active = false;
             return;
         }
         float left = 1.0f, right = 1.0f;
@@ -187,10 +189,24 @@ void VirtualAudioBackend::record(AudioEvent::Kind kind, const Voice& voice) {
 }
 
 void VirtualAudioBackend::startCapture(int sampleRate) {
+    (void)_file.close();
     _rate = sampleRate;
     _mix.clear();
     _mixedUntil = 0.0;
+    _mixedFrames = 0;
     _capturing = true;
+}
+
+bool VirtualAudioBackend::startCaptureToFile(const std::string& path, int sampleRate) {
+    startCapture(sampleRate);
+    if (_file.open(path, 2, sampleRate)) return true;
+    _capturing = false;
+    return false;
+}
+
+bool VirtualAudioBackend::finishCaptureToFile() {
+    _capturing = false;
+    return _file.close();
 }
 
 void VirtualAudioBackend::advance(float seconds) {
@@ -199,13 +215,17 @@ void VirtualAudioBackend::advance(float seconds) {
         for (Voice* voice : _voices) voice->render(nullptr, frames, _rate, _listener);
         return;
     }
-    const auto before = static_cast<int64_t>(_mix.size() / 2);
     _mixedUntil += seconds;
     const auto target = static_cast<int64_t>(std::llround(_mixedUntil * _rate));
-    const int64_t frames = target - before;
+    const int64_t frames = target - _mixedFrames;
     if (frames <= 0) return;
-    _mix.resize(static_cast<size_t>(target) * 2, 0.0f);
+    _mixedFrames = target;
+    // To a file, only this frame's mix is held, then written and dropped (the capacity stays).
+    if (_file.isOpen()) _mix.clear();
+    const auto before = static_cast<int64_t>(_mix.size() / 2);
+    _mix.resize(static_cast<size_t>(before + frames) * 2, 0.0f);
     for (Voice* voice : _voices) voice->render(_mix.data() + before * 2, frames, _rate, _listener);
+    if (_file.isOpen()) _file.append(_mix.data(), _mix.size());
 }
 
 float VirtualAudioBackend::peak(double from, double to) const {
@@ -230,7 +250,8 @@ float VirtualAudioBackend::rms(double from, double to) const {
 bool VirtualAudioBackend::writeCapture(const std::string& path) const { return writeWavFile(path, _mix, 2, _rate); }
 
 int VirtualAudioBackend::activeVoiceCount() const {
-    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice* v) { return v->sounding(); }));
+    return static_cast<int>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice* v) { return v->sounding(); }));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WavFile.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -43,11 +44,17 @@ public:
     void clearEvents() { _events.clear(); }
     /// Starts (again) from an empty buffer: from now on every frame is mixed.
     void startCapture(int sampleRate = kDefaultSampleRate);
+    /// Like startCapture, but every frame's mix goes straight into a 16-bit stereo WAV file and
+    /// is not kept (long headless runs). False (logged) when the file cannot be created.
+    [[nodiscard]] bool startCaptureToFile(const std::string& path, int sampleRate = kDefaultSampleRate);
+    /// Completes the file of startCaptureToFile; false (logged) when writing failed.
+    [[nodiscard]] bool finishCaptureToFile();
     [[nodiscard]] bool capturing() const { return _capturing; }
     [[nodiscard]] int captureRate() const { return _rate; }
-    /// Interleaved stereo samples mixed since startCapture (not clamped).
+    /// Interleaved stereo samples mixed since startCapture (not clamped); empty when capturing to
+    /// a file.
     [[nodiscard]] const std::vector<float>& captured() const { return _mix; }
-    [[nodiscard]] double capturedSeconds() const { return static_cast<double>(_mix.size() / 2) / _rate; }
+    [[nodiscard]] double capturedSeconds() const { return static_cast<double>(_mixedFrames) / _rate; }
     /// Largest absolute sample between two times (seconds since startCapture).
     [[nodiscard]] float peak(double from, double to) const;
     /// Root mean square between two times.
@@ -70,6 +77,9 @@ private:
     int _rate = kDefaultSampleRate;
     bool _capturing = false;
     double _mixedUntil = 0.0;
+    /// Frames mixed since the capture started (kept or written).
+    int64_t _mixedFrames = 0;
+    WavStreamWriter _file;
     int _nextVoiceId = 1;
 };
 

@@ -20,7 +20,8 @@ struct JavaRef {
 };
 
 /// One boxed argument: Java's boolean, int, long, String, long[], int[] or an object.
-using JavaArgument = std::variant<bool, int32_t, int64_t, std::string, std::vector<int64_t>, std::vector<int32_t>, JavaRef>;
+using JavaArgument =
+    std::variant<bool, int32_t, int64_t, std::string, std::vector<int64_t>, std::vector<int32_t>, JavaRef>;
 using JavaArguments = std::vector<JavaArgument>;
 
 class AndroidBridge {

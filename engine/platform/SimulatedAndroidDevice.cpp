@@ -49,7 +49,8 @@ JavaRef SimulatedAndroidDevice::callStaticObjectMethod(JavaRef javaClass, const 
                                                        const JavaArguments& args) {
     record(BridgeCall::Kind::StaticMethod, javaClass, method, args);
     const std::string owner = describe(javaClass);
-    if (owner == kVibrationEffect && (method == "createPredefined" || method == "createOneShot" || method == "createWaveform"))
+    if (owner == kVibrationEffect &&
+        (method == "createPredefined" || method == "createOneShot" || method == "createWaveform"))
         return make("VibrationEffect#" + std::to_string(++_effects));
     if (owner == kLocale && method == "getDefault") return make("locale");
     throw std::runtime_error("java.lang.NoSuchMethodError: " + owner + "." + method);
@@ -63,7 +64,8 @@ JavaRef SimulatedAndroidDevice::callObjectMethod(JavaRef object, const std::stri
     return {};
 }
 
-std::string SimulatedAndroidDevice::callStringMethod(JavaRef object, const std::string& method, const JavaArguments& args) {
+std::string SimulatedAndroidDevice::callStringMethod(JavaRef object, const std::string& method,
+                                                     const JavaArguments& args) {
     record(BridgeCall::Kind::Method, object, method, args);
     if (describe(object) != "locale") throw std::runtime_error("java.lang.NoSuchMethodError: " + method);
     if (method == "getLanguage") return _language;

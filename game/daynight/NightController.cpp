@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
+#include "game/daynight/LiveObjects.h"
 #include "game/daynight/StateController.h"
 #include "game/shared/Events.h"
 
@@ -36,18 +37,13 @@ void NightController::onDisable() {
 
 void NightController::gameStarted(engine::Object*, Signal&) {
     _gameStarted = true;
-    engine::World& world = engine::World::current();
     _enemies.clear();
-    for (engine::SceneObject* bot : world.findObjectsWithTag("Enemy"))
-        if (!bot->isDestroyPending()) _enemies.emplace_back(bot);
-    _player = nullptr;
-    for (engine::SceneObject* player : world.findObjectsWithTag("Player"))
-        if (!player->isDestroyPending()) {
-            _player = &player->transform();
-            break;
-        }
+    for (engine::SceneObject* bot : live_objects::findWithTag(kEnemyTag)) _enemies.emplace_back(bot);
+    engine::SceneObject* player = live_objects::findFirstWithTag(kPlayerTag);
+    _player = player ? &player->transform() : nullptr;
     _spawnPoints.clear();
-    for (PowerUpSpawner* spawner : world.findObjectsOfType<PowerUpSpawner>()) _spawnPoints.emplace_back(spawner);
+    for (PowerUpSpawner* spawner : engine::World::current().findObjectsOfType<PowerUpSpawner>())
+        if (!live_objects::isLeaving(spawner->sceneObject())) _spawnPoints.emplace_back(spawner);
 }
 
 void NightController::gameStoped(engine::Object*, Signal&) { _gameStarted = false; }
@@ -75,12 +71,12 @@ void NightController::enemyKilled(engine::Object*, Vexlo::Event<engine::SceneObj
 }
 
 void NightController::forgetDeadEnemies() {
-    std::erase_if(_enemies, [](const engine::Ref<engine::SceneObject>& r) { return !r || r->isDestroyPending(); });
+    std::erase_if(_enemies, [](const engine::Ref<engine::SceneObject>& r) { return !r || live_objects::isLeaving(*r); });
 }
 
 size_t NightController::livingEnemyCount() const {
     return static_cast<size_t>(std::count_if(_enemies.begin(), _enemies.end(), [](const engine::Ref<engine::SceneObject>& r) {
-        return r && !r->isDestroyPending();
+        return r && !live_objects::isLeaving(*r);
     }));
 }
 

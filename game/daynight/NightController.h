@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int eliminationValue() const { return _eliminationValue; }
 
     static constexpr const char* kGoAroundPlayerMessage = "go around player";
+    static constexpr const char* kEnemyTag = "Enemy";
+    static constexpr const char* kPlayerTag = "Player";
 
 private:
     using Signal = Vexlo::Event<engine::Object*>;

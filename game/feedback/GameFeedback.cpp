@@ -27,7 +27,9 @@ constexpr AudioFX kEffects[] = {
     AudioFX::DayStinger,   AudioFX::NightStinger, AudioFX::Win,        AudioFX::Loss,      AudioFX::ButtonClick,
 };
 
-std::string assetPath(const std::string& name) { return std::string(GameFeedback::kAudioFolder) + name + ".asset.json"; }
+std::string assetPath(const std::string& name) {
+    return std::string(GameFeedback::kAudioFolder) + name + ".asset.json";
+}
 
 constexpr AudioFX kGunSounds[] = {AudioFX::ShotShotgun, AudioFX::ShotPistol, AudioFX::ShotRifle,
                                   AudioFX::ShotGrenadeLauncher};
@@ -62,7 +64,8 @@ void GameFeedback::awake() {
     (void)Vexlo::MusicSO::staticType();
     std::vector<Vexlo::AudioData<AudioFX>> table;
     for (const AudioFX key : kEffects)
-        if (auto* sound = loadAsset<Vexlo::BasicAudioSO>(assetPath(Vexlo::toString(key)))) table.push_back({key, sound});
+        if (auto* sound = loadAsset<Vexlo::BasicAudioSO>(assetPath(Vexlo::toString(key))))
+            table.push_back({key, sound});
     if (!AudioPlayer::Singleton::instance())
         SceneObject::create("AudioPlayer").addComponent<AudioPlayer>().setAudioList(std::move(table));
     if (!HapticManager::instance()) SceneObject::create("HapticManager").addComponent<HapticManager>();
@@ -96,7 +99,8 @@ void GameFeedback::onEnable() {
 
 void GameFeedback::onDisable() {
     using Vexlo::VexloExtensions;
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
+    VexloExtensions::removeListener(*this, Events::CAN_FIGHT,
+                                    Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
     VexloExtensions::removeListener(*this, Events::ENEMY_KILLED,
                                     Vexlo::EventHandler<engine::SceneObject*>(this, &GameFeedback::onEnemyKilled));
     VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &GameFeedback::onLevelCompleted));
@@ -109,16 +113,20 @@ void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) {
     if (HapticManager* haptics = HapticManager::instance()) haptics->setIsActive(!disableHaptic);
     // The same event a settings control sends, so every listener hears it.
     Vexlo::Event<bool> e(Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED, sound);
-    if (Vexlo::Dispatcher* dispatcher = Vexlo::Dispatcher::instance()) dispatcher->dispatch<bool>(this, e, false);
-    else if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance()) manager->setSoundOn(sound);
+    if (Vexlo::Dispatcher* dispatcher = Vexlo::Dispatcher::instance())
+        dispatcher->dispatch<bool>(this, e, false);
+    else if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance())
+        manager->setSoundOn(sound);
 }
 
 void GameFeedback::onSoundState(engine::Object*, Vexlo::Event<bool>& e) {
     // The music plays on its own source, outside the manager's switch.
     engine::AudioSource* source = _musicSource.get();
     if (!source || !_music) return;
-    if (!e.data()) _music->pause(source);
-    else if (source->isPaused() || !source->isPlaying()) _music->resume(source);
+    if (!e.data())
+        _music->pause(source);
+    else if (source->isPaused() || !source->isPlaying())
+        _music->resume(source);
 }
 
 void GameFeedback::onCanFight(engine::Object*, Vexlo::Event<bool>& e) {

@@ -41,7 +41,8 @@ void MatchWatcher::onEnable() {
 void MatchWatcher::onDisable() {
     VexloExtensions::removeListener(*this, Events::PLAYER_INITIALIZED,
                                     Vexlo::EventHandler<engine::Transform*>(this, &MatchWatcher::onPlayerInitialized));
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &MatchWatcher::onCanFight));
+    VexloExtensions::removeListener(*this, Events::CAN_FIGHT,
+                                    Vexlo::EventHandler<bool>(this, &MatchWatcher::onCanFight));
     VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, Signal(this, &MatchWatcher::onLevelChange));
     VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MatchWatcher::onLevelChange));
     VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &MatchWatcher::onLevelChange));
@@ -94,7 +95,8 @@ void MatchWatcher::scanNewComponents() {
             if (_primed) noticeProjectile(*projectile, pelletHeard);
         } else if (auto* collectable = dynamic_cast<Collectable*>(c)) {
             _pickUps.emplace_back(collectable, collectable->transform().position());
-        } else if (auto* damageable = dynamic_cast<IDamageable*>(c); damageable && c->sceneObject().compareTag(kEnemyTag)) {
+        } else if (auto* damageable = dynamic_cast<IDamageable*>(c);
+                   damageable && c->sceneObject().compareTag(kEnemyTag)) {
             _characters.push_back({c, damageable, damageable->health()});
         } else if (dynamic_cast<engine::Button*>(c)) {
             _buttonsDirty = true;
@@ -167,8 +169,10 @@ void MatchWatcher::checkPickUps() {
         const bool collected = collectable != nullptr;
         const bool byPlayer = _player && glm::length(_player->position() - where) <= kPickUpReach;
         if (collected && byPlayer) {
-            if (collectable->isPowerUp() && _night) GameFeedback::boosted();
-            else GameFeedback::pickedUp();
+            if (collectable->isPowerUp() && _night)
+                GameFeedback::boosted();
+            else
+                GameFeedback::pickedUp();
         }
         pickUp.reset();
     }

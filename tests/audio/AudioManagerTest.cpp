@@ -135,7 +135,8 @@ TEST_F(AudioManagerTest, AMixerWithoutAMasterGroupIsReportedAndSourcesGoStraight
     object.setActive(false);
     auto& bare = object.addComponent<Vexlo::AudioManager>();
     object.setActive(true);
-    EXPECT_TRUE(log().contains(engine::LogLevel::Info, "[AudioManager::Awake] could not found 'Master' group in audio mixer!"));
+    EXPECT_TRUE(
+        log().contains(engine::LogLevel::Info, "[AudioManager::Awake] could not found 'Master' group in audio mixer!"));
     EXPECT_EQ(bare.masterGroup(), nullptr);
     BasicAudioSO& sound = makeSound({.clips = {makeClip("A")}});
     bare.play(&sound, false);

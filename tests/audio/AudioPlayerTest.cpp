@@ -74,7 +74,8 @@ TEST_F(AudioPlayerTest, ThePitcherMapsProgressOntoItsPitchRange) {
     makePlayer({{AudioFX::Counter, &counter}});
     Vexlo::AudioPitcher pitcher(AudioFX::Counter, 0.5f, 1.5f, 0.05f);
     step(4);  // past the first interval since start
-    for (const auto& [progress, pitch] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 1.5f}, {2.0f, 1.5f}, {-1.0f, 0.5f}}) {
+    for (const auto& [progress, pitch] :
+         {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 1.5f}, {2.0f, 1.5f}, {-1.0f, 0.5f}}) {
         pitcher.reset();
         pitcher.play(progress);
         ASSERT_NE(counter.source(), nullptr);

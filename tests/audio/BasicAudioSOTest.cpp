@@ -141,8 +141,9 @@ TEST_F(BasicAudioSOTest, BatchWithoutBatchClipsFallsBackToPlayThroughTheSoundSwi
     engine::AudioSource& source = makeSource();
     manager->setSoundOn(false);
     sound.testBatch(&source);
-    EXPECT_TRUE(log().contains(engine::LogLevel::Warning,
-                               "[BasicAudioSO::play(AudioSource)] No batch audio clip available. Fallback to play method."));
+    EXPECT_TRUE(
+        log().contains(engine::LogLevel::Warning,
+                       "[BasicAudioSO::play(AudioSource)] No batch audio clip available. Fallback to play method."));
     EXPECT_FALSE(source.isPlaying());
     manager->setSoundOn(true);
     sound.testBatch(&source);

@@ -16,8 +16,9 @@ protected:
         AudioFixture::SetUp();
         engine::AssetDatabase::setRoot(dataDir());
         std::filesystem::create_directories(dataDir() / "Resources/Audio");
-        audio_testing::writeWav(dataDir() / "Resources/Audio/Theme.wav", audio_testing::sine(220.0f, 2.0f, 8000, 1, 0.3f),
-                                1, 8000, audio_testing::WavEncoding::Pcm16);
+        audio_testing::writeWav(dataDir() / "Resources/Audio/Theme.wav",
+                                audio_testing::sine(220.0f, 2.0f, 8000, 1, 0.3f), 1, 8000,
+                                audio_testing::WavEncoding::Pcm16);
     }
     void TearDown() override {
         engine::AssetDatabase::setRoot(std::nullopt);

@@ -28,7 +28,8 @@ protected:
     std::vector<float> tickPitches() {
         std::vector<float> pitches;
         for (const auto& e : output().events())
-            if (e.kind == engine::AudioEvent::Kind::Start && e.clip && e.clip->name() == "Tick") pitches.push_back(e.pitch);
+            if (e.kind == engine::AudioEvent::Kind::Start && e.clip && e.clip->name() == "Tick")
+                pitches.push_back(e.pitch);
         return pitches;
     }
 

@@ -21,7 +21,8 @@ protected:
     }
     Strings infoLines() const {
         Strings out;
-        for (const auto& line : const_cast<AndroidVibrationEngineTest*>(this)->log().lines()) out.push_back(line.message);
+        for (const auto& line : const_cast<AndroidVibrationEngineTest*>(this)->log().lines())
+            out.push_back(line.message);
         return out;
     }
 };
@@ -42,22 +43,47 @@ const std::string kEffect = "android.os.VibrationEffect";
 
 TEST_F(AndroidVibrationEngineTest, EveryApiLevelGetsTheRichestCallItSupports) {
     const std::vector<LevelCase> cases = {
-        {"30 light", 30, HapticFeedbackType::FeedbackLight,
-         {kEffect + ".createPredefined(1)", "vibrator.vibrate(object)"}, {}},
-        {"29 selection", 29, HapticFeedbackType::FeedbackSelection,
-         {kEffect + ".createPredefined(0)", "vibrator.vibrate(object)"}, {}},
-        {"28 heavy", 28, HapticFeedbackType::FeedbackHeavy,
-         {kEffect + ".createOneShot(20L, 250)", "vibrator.vibrate(object)"}, {k29 + "28"}},
-        {"26 medium", 26, HapticFeedbackType::FeedbackMedium,
-         {kEffect + ".createOneShot(20L, 150)", "vibrator.vibrate(object)"}, {k29 + "26"}},
+        {"30 light",
+         30,
+         HapticFeedbackType::FeedbackLight,
+         {kEffect + ".createPredefined(1)", "vibrator.vibrate(object)"},
+         {}},
+        {"29 selection",
+         29,
+         HapticFeedbackType::FeedbackSelection,
+         {kEffect + ".createPredefined(0)", "vibrator.vibrate(object)"},
+         {}},
+        {"28 heavy",
+         28,
+         HapticFeedbackType::FeedbackHeavy,
+         {kEffect + ".createOneShot(20L, 250)", "vibrator.vibrate(object)"},
+         {k29 + "28"}},
+        {"26 medium",
+         26,
+         HapticFeedbackType::FeedbackMedium,
+         {kEffect + ".createOneShot(20L, 150)", "vibrator.vibrate(object)"},
+         {k29 + "26"}},
         {"23 heavy", 23, HapticFeedbackType::FeedbackHeavy, {"vibrator.vibrate(20L)"}, {k29 + "23", k26OneShot + "23"}},
-        {"30 success", 30, HapticFeedbackType::FeedbackSuccess,
-         {kEffect + ".createWaveform(long[25,125,25], int[50,0,50], -1)", "vibrator.vibrate(object)"}, {}},
-        {"26 warning", 26, HapticFeedbackType::FeedbackWarning,
-         {kEffect + ".createWaveform(long[25,200,25], int[50,0,150], -1)", "vibrator.vibrate(object)"}, {}},
-        {"23 success", 23, HapticFeedbackType::FeedbackSuccess, {"vibrator.vibrate(long[125,25,0,25], -1)"}, {k26Wave + "23"}},
-        {"21 error", 21, HapticFeedbackType::FeedbackError,
-         {"vibrator.vibrate(long[75,25,75,25,75,25,0,25], -1)"}, {k26Wave + "21"}},
+        {"30 success",
+         30,
+         HapticFeedbackType::FeedbackSuccess,
+         {kEffect + ".createWaveform(long[25,125,25], int[50,0,50], -1)", "vibrator.vibrate(object)"},
+         {}},
+        {"26 warning",
+         26,
+         HapticFeedbackType::FeedbackWarning,
+         {kEffect + ".createWaveform(long[25,200,25], int[50,0,150], -1)", "vibrator.vibrate(object)"},
+         {}},
+        {"23 success",
+         23,
+         HapticFeedbackType::FeedbackSuccess,
+         {"vibrator.vibrate(long[125,25,0,25], -1)"},
+         {k26Wave + "23"}},
+        {"21 error",
+         21,
+         HapticFeedbackType::FeedbackError,
+         {"vibrator.vibrate(long[75,25,75,25,75,25,0,25], -1)"},
+         {k26Wave + "21"}},
         {"19 error", 19, HapticFeedbackType::FeedbackError, {"vibrator.vibrate(20L)"}, {k21Wave + "19"}},
         {"30 soft", 30, HapticFeedbackType::FeedbackSoft, {}, {}},
         {"19 rigid", 19, HapticFeedbackType::FeedbackRigid, {}, {}},
@@ -155,8 +181,10 @@ TEST_F(AndroidVibrationEngineTest, WaveformsBecomeOffOnPairs) {
 }
 
 TEST_F(AndroidVibrationEngineTest, PredefinedEffectsMapToOneShotAmplitudes) {
-    const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 15}, {1, 50}, {2, 150}, {3, 30}, {4, 30}, {5, 250}, {-1, 30}, {99, 30}};
-    for (const auto& [effect, amplitude] : cases) EXPECT_EQ(AndroidVibrationEngine::amplitudeMapper(effect), amplitude) << effect;
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 15}, {1, 50},  {2, 150}, {3, 30},
+                                                            {4, 30}, {5, 250}, {-1, 30}, {99, 30}};
+    for (const auto& [effect, amplitude] : cases)
+        EXPECT_EQ(AndroidVibrationEngine::amplitudeMapper(effect), amplitude) << effect;
 }
 
 }  // namespace

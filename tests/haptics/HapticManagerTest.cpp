@@ -66,7 +66,8 @@ TEST_F(HapticManagerTest, RepeatVibratesAtOnceThenAtItsIntervalAndARepeatRestart
 }
 
 TEST_F(HapticManagerTest, FractionalCountsRoundUpAndNonPositiveCountsGiveNothing) {
-    for (const auto& [count, expected] : std::vector<std::pair<float, int>>{{2.5f, 3}, {0.0f, 0}, {-1.0f, 0}, {1.0f, 1}}) {
+    for (const auto& [count, expected] :
+         std::vector<std::pair<float, int>>{{2.5f, 3}, {0.0f, 0}, {-1.0f, 0}, {1.0f, 1}}) {
         device->clearCalls();
         manager->repeat(HapticFeedbackType::FeedbackHeavy, count, 0.05f);
         step(20, 0.02f);

@@ -41,7 +41,8 @@ inline std::string text(const engine::JavaArgument& arg, const engine::Simulated
 inline std::vector<std::string> methodCalls(const engine::SimulatedAndroidDevice& device) {
     std::vector<std::string> out;
     for (const auto& call : device.calls()) {
-        if (call.kind != engine::BridgeCall::Kind::StaticMethod && call.kind != engine::BridgeCall::Kind::Method) continue;
+        if (call.kind != engine::BridgeCall::Kind::StaticMethod && call.kind != engine::BridgeCall::Kind::Method)
+            continue;
         if (call.member == "getSystemService") continue;
         std::string s = call.target + "." + call.member + "(";
         for (size_t i = 0; i < call.args.size(); ++i) s += (i ? ", " : "") + text(call.args[i], device);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/scenes/SceneManager.h"
+#include "engine/platform/Analytics.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "tests/app/scenes/SceneTestSupport.h"
@@ -93,6 +95,23 @@ TEST_F(SceneManagerTest, ASingleLoadReplacesTheSceneBehindTheCoverAndRemembersTh
     EXPECT_TRUE(log().containsFragment("[SceneManager::onSceneLoadingComplete] Scenename: Level Load Cost: "));
     // The manager and its agent are persistent: they outlive the replaced scene.
     EXPECT_EQ(SceneManager::instance(), manager);
+}
+
+TEST_F(SceneManagerTest, EachSceneChangeIsKeptByTheLocalAnalyticsWithItsCost) {
+    engine::Analytics::setService(nullptr);
+    engine::Analytics::start();
+    step();
+    manager->pushScene("Level");
+    ASSERT_TRUE(runUntilIdle());
+    std::ifstream in(engine::LocalAnalytics::file());
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].at("event"), "scene_change");
+    EXPECT_EQ(lines[1].at("scene"), "Level");
+    EXPECT_FLOAT_EQ(lines[1].at("seconds").get<float>(), manager->sceneTotalLoadTime());
+    EXPECT_EQ(lines[1].at("failed"), false);
+    engine::Analytics::setService(nullptr);
 }
 
 TEST_F(SceneManagerTest, TwoRequestsInOneFrameLoadOnlyTheFirst) {

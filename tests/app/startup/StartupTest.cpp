@@ -126,6 +126,7 @@ TEST_F(StartupTest, ALoadedSceneIsLoggedAndSentAsSceneLoaded) {
     ASSERT_NE(engine::SceneLoading::current().loadScene("Level", engine::LoadSceneMode::Additive), nullptr);
     EXPECT_TRUE(log().contains("Loaded scene: Level mode: Additive"));
     EXPECT_EQ(listener.scenes, std::vector<std::string>{"Level from initialiser"});
+    EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"session_start", "scene_loaded"}));
     engine::AssetDatabase::setRoot(std::nullopt);
 }
 

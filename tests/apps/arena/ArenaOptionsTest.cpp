@@ -27,6 +27,14 @@ TEST(ArenaOptionsTest, AcceptsTheNameEqualsValueForm) {
     EXPECT_EQ(r.options.logFile, "l.txt");
 }
 
+TEST(ArenaOptionsTest, TakesTheSoundFileOfAHeadlessRunInBothForms) {
+    EXPECT_EQ(parseArenaOptions({"--audio-out", "run.wav"}).options.audioOut, "run.wav");
+    EXPECT_EQ(parseArenaOptions({"--audio-out=/tmp/a=b.wav"}).options.audioOut, "/tmp/a=b.wav");
+    EXPECT_EQ(parseArenaOptions({"--audio-out="}).error, "--audio-out needs a file");
+    EXPECT_EQ(parseArenaOptions({"--audio-out"}).error, "--audio-out needs a value");
+    EXPECT_EQ(parseArenaOptions({}).options.audioOut, "");
+}
+
 TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
     struct Case {
         std::vector<std::string> args;

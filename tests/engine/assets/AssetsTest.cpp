@@ -204,6 +204,50 @@ TEST_F(AssetsTest, BadDataAssetsAreNotKept) {
     EXPECT_THROW((void)engine::AssetDatabase::load<TuningSO>("templates/Unit.prefab.json"), engine::DocumentError);
 }
 
+/// A scene whose objects are nested `depth` levels deep through "children".
+std::string nestedChildren(int depth) {
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(AssetsTest, DocumentsNestedTooDeeplyAreRefusedWithTheFileNamed) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"arrays 100,000 deep in objects",
+         R"({"objects":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "the document nests deeper than 1024 levels"},
+        {"children 30,000 deep", nestedChildren(30000), "the document nests deeper than 1024 levels"},
+        {"children 257 deep", nestedChildren(257), "objects nest deeper than 256 levels"},
+    };
+    const size_t scenes = world().loadedScenes().size();
+    for (const Case& c : cases) {
+        write("scenes/Deep.scene.json", c.text);
+        try {
+            engine::loadScene("scenes/Deep.scene.json");
+            ADD_FAILURE() << c.label << ": loaded";
+        } catch (const engine::DocumentError& e) {
+            EXPECT_EQ(e.file(), "scenes/Deep.scene.json") << c.label;
+            EXPECT_EQ(e.reason(), c.reason) << c.label;
+        }
+        EXPECT_EQ(world().loadedScenes().size(), scenes) << c.label;
+    }
+    write("templates/Deep.prefab.json", R"({"root":)" + std::string(5000, '[') + std::string(5000, ']') + "}");
+    EXPECT_THROW((void)engine::AssetDatabase::loadPrefab("templates/Deep.prefab.json"), engine::DocumentError);
+
+    // The deepest nesting allowed still loads.
+    write("scenes/Deep.scene.json", nestedChildren(256));
+    engine::Scene& scene = engine::loadScene("scenes/Deep.scene.json");
+    int depth = 0;
+    for (engine::SceneObject* o = scene.rootObjects().front(); o; o = o->childAt(0)) ++depth;
+    EXPECT_EQ(depth, 256);
+}
+
 TEST_F(AssetsTest, SceneDocumentLoadsIntoANewScene) {
     write("scenes/Arena.scene.json", R"({"name":"Arena","objects":[
         {"name":"First","components":[{"type":"Test.Probe","fields":{"value":1,"target":{"ref":"second"}}}]},

@@ -50,8 +50,10 @@ TEST_P(WavEncodingTest, DecodesTheSamplesOfEverySupportedFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavEncodingTest,
-                         ::testing::Values(EncodingCase{WavEncoding::Pcm8, 0.02f}, EncodingCase{WavEncoding::Pcm16, 1e-4f},
-                                           EncodingCase{WavEncoding::Pcm24, 1e-6f}, EncodingCase{WavEncoding::Pcm32, 1e-6f},
+                         ::testing::Values(EncodingCase{WavEncoding::Pcm8, 0.02f},
+                                           EncodingCase{WavEncoding::Pcm16, 1e-4f},
+                                           EncodingCase{WavEncoding::Pcm24, 1e-6f},
+                                           EncodingCase{WavEncoding::Pcm32, 1e-6f},
                                            EncodingCase{WavEncoding::Float32, 0.0f}));
 
 TEST_F(AudioClipTest, BadFilesRaiseAnErrorThatNamesTheFileAndTheReason) {
@@ -63,12 +65,8 @@ TEST_F(AudioClipTest, BadFilesRaiseAnErrorThatNamesTheFileAndTheReason) {
     { std::ofstream(file("fake.ogg")) << "OggS but nothing after"; }
 
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.wav", "does not exist"},
-        {"cut.wav", "truncated"},
-        {"text.wav", "truncated"},
-        {"song.mp3", "unsupported file type"},
-        {"tiny.wav", "too short"},
-        {"fake.ogg", ""},
+        {"missing.wav", "does not exist"},     {"cut.wav", "truncated"},  {"text.wav", "truncated"},
+        {"song.mp3", "unsupported file type"}, {"tiny.wav", "too short"}, {"fake.ogg", ""},
     };
     for (const auto& [name, reason] : cases) {
         try {
@@ -111,7 +109,8 @@ TEST_F(AudioClipTest, TheClipCacheLogsABadFileOnceAndGoesOnSilent) {
 TEST_F(AudioClipTest, ResourcesAreFoundByPathWithoutExtension) {
     engine::AssetDatabase::setRoot(dataDir());
     std::filesystem::create_directories(dataDir() / "Resources/Audio");
-    audio_testing::writeOgg(dataDir() / "Resources/Audio/Theme.ogg", audio_testing::sine(220.0f, 0.5f, 22050), 1, 22050);
+    audio_testing::writeOgg(dataDir() / "Resources/Audio/Theme.ogg", audio_testing::sine(220.0f, 0.5f, 22050), 1,
+                            22050);
     engine::AudioClip* clip = engine::AudioClips::loadResource("Audio/Theme", AudioClipLoadType::Streaming);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->loadType(), AudioClipLoadType::Streaming);

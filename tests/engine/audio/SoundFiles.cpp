@@ -27,9 +27,10 @@ void put(std::ofstream& out, uint64_t v, int bytes) {
 
 void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int channels, int rate,
               WavEncoding encoding, int64_t dataSizeOverride) {
-    const int bits = encoding == WavEncoding::Pcm8 ? 8 : encoding == WavEncoding::Pcm16 ? 16
-                     : encoding == WavEncoding::Pcm24                                      ? 24
-                                                                                           : 32;
+    const int bits = encoding == WavEncoding::Pcm8    ? 8
+                     : encoding == WavEncoding::Pcm16 ? 16
+                     : encoding == WavEncoding::Pcm24 ? 24
+                                                      : 32;
     const uint64_t dataBytes = samples.size() * (bits / 8);
     const uint64_t declared = dataSizeOverride >= 0 ? static_cast<uint64_t>(dataSizeOverride) : dataBytes;
     std::ofstream out(path, std::ios::binary);
@@ -50,13 +51,18 @@ void writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
     put(out, declared, 4);
     for (float s : samples) {
         switch (encoding) {
-            case WavEncoding::Pcm8: put(out, static_cast<uint8_t>(std::lround(s * 127.0f) + 128), 1); break;
-            case WavEncoding::Pcm16: put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))), 2); break;
+            case WavEncoding::Pcm8:
+                put(out, static_cast<uint8_t>(std::lround(s * 127.0f) + 128), 1);
+                break;
+            case WavEncoding::Pcm16:
+                put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))), 2);
+                break;
             case WavEncoding::Pcm24:
                 put(out, static_cast<uint32_t>(static_cast<int32_t>(std::lround(s * 8388607.0f))) & 0xFFFFFF, 3);
                 break;
             case WavEncoding::Pcm32:
-                put(out, static_cast<uint32_t>(static_cast<int32_t>(std::lround(static_cast<double>(s) * 2147483647.0))), 4);
+                put(out,
+                    static_cast<uint32_t>(static_cast<int32_t>(std::lround(static_cast<double>(s) * 2147483647.0))), 4);
                 break;
             case WavEncoding::Float32: {
                 uint32_t bitsOf;

@@ -132,4 +132,28 @@ TEST_F(VirtualOutputTest, TheCaptureWritesAWavFileThatReadsBack) {
     EXPECT_TRUE(log().containsFragment("no/such/folder/x.wav"));
 }
 
+TEST_F(VirtualOutputTest, ACaptureToAFileKeepsNothingInMemoryAndReadsBackTheSame) {
+    const std::string path = (dataDir() / "run.wav").string();
+    ASSERT_TRUE(output().startCaptureToFile(path, 8000));
+    source->setVolume(0.5f);
+    source->play();
+    step(4, 0.1f);
+    source->stop();
+    step(1, 0.1f);
+    EXPECT_LE(output().captured().size(), 800u * 2);  // one frame's worth at most
+    EXPECT_NEAR(output().capturedSeconds(), 0.5, 1e-6);
+    ASSERT_TRUE(output().finishCaptureToFile());
+    EXPECT_FALSE(output().capturing());
+    auto back = engine::AudioClip::load(path, engine::AudioClipLoadType::DecompressOnLoad);
+    EXPECT_EQ(back->channels(), 2);
+    EXPECT_EQ(back->samples(), 4000);
+    for (size_t frame : {10u, 1234u, 3199u})
+        EXPECT_NEAR(back->data()[frame * 2], 0.5f * clip->data()[frame], 1.0f / 16000);
+    for (size_t frame : {3200u, 3999u}) EXPECT_EQ(back->data()[frame * 2 + 1], 0.0f);
+
+    EXPECT_FALSE(output().startCaptureToFile((dataDir() / "no/such/dir/run.wav").string()));
+    EXPECT_FALSE(output().capturing());
+    EXPECT_TRUE(log().containsFragment("no/such/dir/run.wav"));
+}
+
 }  // namespace

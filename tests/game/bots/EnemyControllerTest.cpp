@@ -179,6 +179,37 @@ TEST_F(EnemyControllerTest, DeathAnnouncesItselfHidesTheBodyAndLeavesAGrave) {
     EXPECT_NEAR(grave->localPosition().y, 0.0f, 1e-4f);
 }
 
+TEST_F(EnemyControllerTest, AHitAfterDeathAnnouncesTheDeathAgain) {
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    frames(1);
+    b.applyDamage(50);
+    b.applyDamage(5);
+    EXPECT_EQ(recorder->count(Events::ENEMY_KILLED), 2);
+}
+
+TEST_F(EnemyControllerTest, WithoutAPickUpItKeepsItsPathUntilTwoUnitsFromItsEnd) {
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    night(false);
+    frames(2);
+    ASSERT_TRUE(b.agent()->hasPath());
+    // A far destination of its own: kept while more than 2.0 of the path is left.
+    ASSERT_TRUE(b.agent()->setDestination({0, 0, 12}));
+    frames(1);
+    ASSERT_GT(b.agent()->remainingDistance(), 2.0f);
+    const Vector3 far = b.agent()->destination();
+    int framesTaken = 0;
+    while (b.agent()->destination() == far && framesTaken < 400) {
+        EXPECT_GT(glm::distance(b.transform().position(), far), 2.0f - 0.3f);
+        frames(1);
+        ++framesTaken;
+    }
+    // Then it picks a new one (its wander radius is 5 around where it stands).
+    EXPECT_NE(b.agent()->destination(), far);
+    EXPECT_LE(glm::distance(b.agent()->destination(), b.transform().position()), 5.0f + 0.5f);
+}
+
 TEST_F(EnemyControllerTest, ALevelEndStopsTheBots) {
     EnemyController& b = bot({0, 0, 0});
     player({0, 0, 3});

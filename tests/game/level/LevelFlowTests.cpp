@@ -81,7 +81,7 @@ protected:
     /// the game manager starts at the first frame.
     void startGame(int savedLevel, const std::string& levels = R"([{"asset":"data/LevelA.asset.json"},
             {"asset":"data/LevelB.asset.json"},{"asset":"data/LevelC.asset.json"}])",
-                   bool withDatabase = true) {
+                   bool withDatabase = true, bool withGameState = true) {
         // The record on disk is what the database reads at start-up.
         write("data/DataSO.asset.json", R"({"type":"DataSO","fields":{"level":1,"version":102000}})");
         std::filesystem::create_directories(dataDir() / "savedata");
@@ -96,7 +96,8 @@ protected:
         write("scenes/Game.scene.json", R"({"objects":[
             {"name":"Dispatcher","components":[{"type":"Vexlo.Dispatcher"}]},)" + database + R"(
             {"name":"Recorder","components":[{"type":"Test.FlowRecorder"}]},
-            {"name":"State","tag":"State","components":[{"type":"NightController","fields":{"totalEnemy":9}}]},
+            )" + std::string(withGameState ? R"({"name":"State","tag":"State","components":[
+                {"type":"NightController","fields":{"totalEnemy":9}}]},)" : "") + R"(
             {"name":"Graves","tag":"GraveParent","children":[{"name":"Grave1"},{"name":"Grave2"}]},
             {"name":"Managers","components":[
                 {"type":"GameManager","fields":{"_levelManager":{"ref":"managers"},"_levelGenerator":{"ref":"managers"}}},
@@ -246,4 +247,32 @@ TEST_F(LevelFlowTest, WithoutTheSaveDatabaseTheLevelStillAdvancesInMemory) {
     EXPECT_EQ(savedLevelOnDisk(), 1);  // the file written before the start is untouched
 }
 
+TEST_F(LevelFlowTest, AStateObjectInsideTheLevelIsTheNewLevelsOnRetry) {
+    // Content may put "State" inside each level template; during a load the old level is still
+    // there, and its "State" must not be the one set up.
+    write("templates/LevelA.prefab.json", R"({"root":{"name":"LevelA","components":[
+        {"type":"Level","fields":{"_wantedMinEnemy":2}}],
+        "children":[{"name":"LevelState","tag":"State","components":[{"type":"NightController","fields":{"totalEnemy":3}}]}]}})");
+    startGame(1, R"([{"asset":"data/LevelA.asset.json"}])", true, false);
+    auto liveNight = [&]() -> NightController* {
+        for (NightController* n : world().findObjectsOfType<NightController>())
+            if (n->sceneObject().name() == "LevelState" && !n->transform().parent()->sceneObject().isDestroyPending())
+                return n;
+        return nullptr;
+    };
+    NightController* first = liveNight();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->wantedMinEnemy, 2);
+    step();
+    first->wantedMinEnemy = 99;
+
+    game().retryLevel();
+    NightController* second = liveNight();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->wantedMinEnemy, 2);
+    EXPECT_EQ(first->wantedMinEnemy, 99);  // the old level's controller was left alone
+}
+
 }  // namespace
+

@@ -11,6 +11,7 @@
 #include "game/shared/Layers.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunController.h"
+#include "game/weapons/Louncher.h"
 #include "game/weapons/Projectile.h"
 #include "tests/game/support/CombatSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -116,6 +117,22 @@ TEST_F(ProjectileTest, FiredBulletHitsTheHitBoxOrStopsAtAWall) {
     step(80, Time::fixedDeltaTime());  // the hit, then the second that a spent bullet stays
     EXPECT_TRUE(covered.hits.empty());
     EXPECT_EQ(world().findObjectsOfType<Projectile>().size(), 0u);
+}
+
+TEST_F(ProjectileTest, AGrenadeFacesItsDirectionOfFlight) {
+    SceneObject& grenade = makeObject("Grenade");
+    auto& louncher = grenade.addComponent<Louncher>();
+    grenade.transform().setPosition({0, 1, 0});
+    louncher.lastPos = {0, 1, 0};
+    step(1);
+    const Quaternion resting = grenade.transform().rotation();  // no motion: the rotation stays
+    grenade.transform().setPosition({1, 2, 0});
+    step(1);
+    const Vector3 forward = grenade.transform().forward();
+    EXPECT_NEAR(forward.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(forward.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_EQ(louncher.lastPos, Vector3(1, 2, 0));
+    EXPECT_EQ(resting, Quaternion(1, 0, 0, 0));
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ std::string checkCombination(const ArenaOptions& o) {
         if (o.frames || o.seconds) return "--simulate plays each match to its end; drop --frames and --seconds";
     }
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    if (!o.screenshotFile.empty()) {
+        if (o.headless) return "--screenshot draws a picture; it cannot be combined with --headless";
+        if (o.simulate) return "--screenshot draws one run; it cannot be combined with --simulate";
+        if (o.seconds) return "--screenshot takes the frame to draw from --frames; drop --seconds";
+    }
     if (o.levels && !o.autoplay && !o.simulate) return "--levels needs --autoplay (or --simulate)";
     return {};
 }
@@ -72,7 +77,7 @@ std::string checkCombination(const ArenaOptions& o) {
 
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
-           "             [--audio-out FILE.wav] [--lang CODE] [--device NAME]\n"
+           "             [--audio-out FILE.wav] [--lang CODE] [--device NAME] [--screenshot FILE.png]\n"
            "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
            "             [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
@@ -83,6 +88,7 @@ std::string arenaUsage() {
            "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
            "  --lang CODE       show the texts in this language (de, de-DE) instead of the system's\n"
            "  --device NAME     run as if on the device of this model name (weak-device rules)\n"
+           "  --screenshot FILE render off screen and write frame N of --frames (1) to FILE (PNG)\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
@@ -146,6 +152,8 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.device) && o.device.empty()) result.error = "--device needs a device name";
         } else if (name == "--audio-out") {
             if (value(o.audioOut) && o.audioOut.empty()) result.error = "--audio-out needs a file";
+        } else if (name == "--screenshot") {
+            if (value(o.screenshotFile) && o.screenshotFile.empty()) result.error = "--screenshot needs a file";
         } else if (name == "--autoplay") {
             flag(o.autoplay);
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||

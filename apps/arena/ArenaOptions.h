@@ -17,6 +17,8 @@ struct ArenaOptions {
     std::string logFile;
     /// Mix the run's sound into this WAV file instead of playing it aloud.
     std::string audioOut;
+    /// Renders off screen and writes frame N (--frames, 1 by default) to this PNG file.
+    std::string screenshotFile;
     bool help = false;
     /// Language and country the game shows its texts in ("de-DE"), instead of the system's.
     std::string lang;

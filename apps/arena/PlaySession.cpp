@@ -98,6 +98,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
             input = recorder;
         }
         engine::Input::setSource(input);
+        if (plan.onEngineReady) plan.onEngineReady(engine);
 
         const int frameLimit = plan.frameLimit.value_or(plan.levels * kSecondsPerLevelCap * 60);
         size_t reported = 0;

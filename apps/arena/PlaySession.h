@@ -11,6 +11,10 @@
 #include "engine/input/InputRecording.h"
 #include "game/autoplay/MatchResult.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace arena {
 
 inline constexpr float kPlayStep = 1.0f / 60.0f;
@@ -32,6 +36,9 @@ struct PlayPlan {
     /// Where to write the run's sound (a WAV file); empty: the run is silent.
     std::string audioOut;
     uint64_t seed = 0;
+    /// Called once the engine and the input are set up, before the first frame (a window joins
+    /// the run here).
+    std::function<void(engine::Engine&)> onEngineReady;
 };
 
 struct PlayOutcome {

@@ -1,11 +1,13 @@
 // The arena game: boots the engine, loads the start scene and runs the main loop.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "apps/arena/ArenaOptions.h"
 #include "apps/arena/GameAudio.h"
+#include "apps/arena/GameDisplay.h"
 #include "apps/arena/PlaySession.h"
 #include "apps/arena/Simulation.h"
 #include "apps/arena/StartScene.h"
@@ -17,6 +19,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/DataFolder.h"
+#include "ui/popup/BackAction.h"
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -37,8 +40,12 @@ int simulate(const arena::ArenaOptions& options) {
     return failures.empty() ? 0 : 1;
 }
 
-/// --autoplay and --replay: one line per finished level on stdout.
+/// --autoplay and --replay: one line per finished level on stdout. A replay shows in the window
+/// unless --headless; autoplay always runs headless, as fast as it can.
 int play(const arena::ArenaOptions& options) {
+    std::unique_ptr<engine::Window> window;  // outlives the run's engine
+    if (!options.replayFile.empty() || !options.screenshotFile.empty())
+        if (auto exitStatus = arena::openDisplay(options, window)) return *exitStatus;
     arena::PlayPlan plan;
     if (!options.replayFile.empty()) {
         try {
@@ -57,13 +64,18 @@ int play(const arena::ArenaOptions& options) {
     if (options.seconds) plan.frameLimit = *options.seconds * 60;
     plan.recordFile = options.recordFile;
     plan.audioOut = options.audioOut;
+    if (window) plan.onEngineReady = [&window](engine::Engine& engine) { window->attach(engine, false); };
+    int status = 0;
     try {
         auto print = [](const autoplay::MatchResult& result) {
             std::printf("%s\n", result.toLine().c_str());
             std::fflush(stdout);
         };
-        const arena::PlayOutcome outcome = arena::runPlay(plan, print, [] { return g_interrupted != 0; });
+        const arena::PlayOutcome outcome = arena::runPlay(plan, print, [&window] {
+            return g_interrupted != 0 || (window && window->closeRequested());
+        });
         if (outcome.unfinished) print(*outcome.unfinished);
+        if (!options.screenshotFile.empty() && !arena::writeScreenshot(options.screenshotFile)) status = 1;
         if (!outcome.soundWritten) return 1;
     } catch (const engine::InputRecordingError& e) {
         std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
@@ -72,7 +84,7 @@ int play(const arena::ArenaOptions& options) {
         std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -103,7 +115,6 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::setOverride(options.dataDir);
     if (!options.lang.empty()) (void)engine::SystemLocale::setOverride(options.lang);  // checked by the parser
     if (!options.device.empty()) engine::SystemInfo::simulateDevice(options.device);
-    if (!options.headless) engine::Log::info("[Arena] No renderer yet: running headless.");
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
@@ -113,6 +124,8 @@ int main(int argc, char** argv) {
     } else if (options.autoplay || !options.replayFile.empty()) {
         status = play(options);
     } else {
+        std::unique_ptr<engine::Window> window;  // outlives the engine: the renderer needs its context
+        if (auto exitStatus = arena::openDisplay(options, window)) return *exitStatus;
         engine::Engine engine;
         try {
             arena::loadStartScene(engine.world());
@@ -120,9 +133,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena: cannot load the start scene: %s\n", e.what());
             return 1;
         }
+        if (window) {
+            window->attach(engine);
+            Vexlo::PopupBackAction::install(engine);
+        }
         arena::startGameAudio(options.audioOut);
         const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
-        if (options.headless && frames >= 0) {
+        if (!options.screenshotFile.empty()) {
+            // Pictures step the game clock at 60 Hz, so frame N shows the same moment every time.
+            // Only the last one is drawn: nothing drawn depends on earlier frames.
+            const int last = std::max(1, frames);
+            for (int i = 1; i <= last && !g_interrupted; ++i) {
+                window->setDrawing(i == last);
+                engine.step(1.0f / 60.0f);
+            }
+            if (!arena::writeScreenshot(options.screenshotFile)) status = 1;
+        } else if (!window && frames >= 0) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
             for (int i = 0; i < frames && !g_interrupted; ++i) engine.step(1.0f / 60.0f);
         } else {

@@ -13,6 +13,10 @@ public:
     float duration = 1.0f;
     /// A looping effect plays until stopped.
     bool loop = false;
+    /// Colour of the burst's sparks; they fade out over the duration.
+    Color color{1.0f, 0.8f, 0.3f, 1.0f};
+    /// World units the sparks fly out to.
+    float radius = 0.8f;
 
     /// Starts the effect from its beginning, also while it plays; every call counts.
     void play();
@@ -25,7 +29,7 @@ public:
 
     void advance(float deltaTime) override;
 
-    ENGINE_REFLECT(ParticleEffect, "engine.ParticleEffect", AnimatedComponent, duration, loop)
+    ENGINE_REFLECT(ParticleEffect, "engine.ParticleEffect", AnimatedComponent, duration, loop, color, radius)
 
 private:
     bool _playing = false;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -21,11 +22,18 @@ Camera* Camera::main() {
 
 float Camera::aspect() const {
     if (_aspectOverride > 0.0f) return _aspectOverride;
-    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+    return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()) : 1.0f;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+// The view's size: its share (rect) of the target texture, or of the screen.
+int Camera::pixelWidth() const {
+    const int target = _targetTexture ? _targetTexture->width() : Screen::width();
+    return static_cast<int>(std::lround(static_cast<float>(target) * rect.width));
+}
+int Camera::pixelHeight() const {
+    const int target = _targetTexture ? _targetTexture->height() : Screen::height();
+    return static_cast<int>(std::lround(static_cast<float>(target) * rect.height));
+}
 
 Matrix4 Camera::worldToCameraMatrix() const {
     const Matrix4 placement = glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
@@ -41,10 +49,10 @@ Matrix4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(_fieldOfView * math::kDeg2Rad, aspect(), _near, _far);
 }
 
-Vector3 Camera::viewToCamera(float x, float y, float depth) const {
-    if (_orthographic) return Vector3(x * _orthographicSize * aspect(), y * _orthographicSize, depth);
+Vector3 Camera::viewToCamera(float x, float y, float distance) const {
+    if (_orthographic) return Vector3(x * _orthographicSize * aspect(), y * _orthographicSize, distance);
     const float tanHalf = std::tan(_fieldOfView * 0.5f * math::kDeg2Rad);
-    return Vector3(x * tanHalf * aspect() * depth, y * tanHalf * depth, depth);
+    return Vector3(x * tanHalf * aspect() * distance, y * tanHalf * distance, distance);
 }
 
 Ray Camera::viewportPointToRay(const Vector3& viewportPoint) const {

@@ -5,6 +5,8 @@
 // world units in front of the camera. The camera looks along its transform's forward (+Z).
 
 #include "engine/base/Math.h"
+#include <memory>
+
 #include "engine/render/Geometry.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
@@ -38,6 +40,16 @@ public:
     [[nodiscard]] int pixelWidth() const;
     [[nodiscard]] int pixelHeight() const;
 
+    /// The colour the view is cleared to; a dark blue-grey by default.
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    /// The part of the target drawn into, in fractions of its size; the whole target by default.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Cameras draw in rising depth, so a higher one draws over a lower one.
+    float depth = 0.0f;
+    /// Draws into this texture instead of the screen when set.
+    [[nodiscard]] const std::shared_ptr<class RenderTexture>& targetTexture() const { return _targetTexture; }
+    void setTargetTexture(std::shared_ptr<class RenderTexture> texture) { _targetTexture = std::move(texture); }
+
     /// World to camera space (camera space looks along +Z, without the transform's scale).
     [[nodiscard]] Matrix4 worldToCameraMatrix() const;
     /// Camera space to clip space, depth mapped to [-1, 1].
@@ -53,8 +65,8 @@ public:
     [[nodiscard]] Vector3 worldToScreenPoint(const Vector3& worldPoint) const;
 
 private:
-    // Camera-space point under the viewport point (each in [-1, 1]) at depth z.
-    [[nodiscard]] Vector3 viewToCamera(float x, float y, float depth) const;
+    // Camera-space point under the viewport point (each in [-1, 1]) at `distance` in front.
+    [[nodiscard]] Vector3 viewToCamera(float x, float y, float distance) const;
 
     float _fieldOfView = 60.0f;
     float _near = 0.3f;
@@ -62,10 +74,11 @@ private:
     bool _orthographic = false;
     float _orthographicSize = 5.0f;
     float _aspectOverride = 0.0f;
+    std::shared_ptr<class RenderTexture> _targetTexture;
 
 public:
     ENGINE_REFLECT(Camera, "engine.Camera", engine::Component, _fieldOfView, _near, _far, _orthographic,
-                   _orthographicSize)
+                   _orthographicSize, backgroundColor, depth)
 };
 
 }  // namespace engine

@@ -7,7 +7,13 @@ namespace engine {
 namespace {
 struct RenderSettingsState {
     Color ambientLight{0.212f, 0.227f, 0.259f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 300.0f;
 };
+
+RenderSettingsState& settings() { return Engine::current().service<RenderSettingsState>(); }
 }  // namespace
 
 Color RenderSettings::ambientLight() { return Engine::current().service<RenderSettingsState>().ambientLight; }
@@ -15,5 +21,14 @@ Color RenderSettings::ambientLight() { return Engine::current().service<RenderSe
 void RenderSettings::setAmbientLight(const Color& color) {
     Engine::current().service<RenderSettingsState>().ambientLight = color;
 }
+
+bool RenderSettings::fog() { return settings().fog; }
+void RenderSettings::setFog(bool enabled) { settings().fog = enabled; }
+Color RenderSettings::fogColor() { return settings().fogColor; }
+void RenderSettings::setFogColor(const Color& color) { settings().fogColor = color; }
+float RenderSettings::fogStartDistance() { return settings().fogStart; }
+void RenderSettings::setFogStartDistance(float distance) { settings().fogStart = distance; }
+float RenderSettings::fogEndDistance() { return settings().fogEnd; }
+void RenderSettings::setFogEndDistance(float distance) { settings().fogEnd = distance; }
 
 }  // namespace engine

@@ -29,6 +29,16 @@ public:
     /// The ambient light colour; dark grey by default.
     static Color ambientLight();
     static void setAmbientLight(const Color& color);
+    /// Linear fog by distance from the camera; off by default.
+    static bool fog();
+    static void setFog(bool enabled);
+    static Color fogColor();
+    static void setFogColor(const Color& color);
+    /// World units from the camera where the fog begins and where it hides everything.
+    static float fogStartDistance();
+    static void setFogStartDistance(float distance);
+    static float fogEndDistance();
+    static void setFogEndDistance(float distance);
 };
 
 }  // namespace engine

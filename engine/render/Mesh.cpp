@@ -20,6 +20,7 @@ std::shared_ptr<Mesh> Mesh::copyOf(const Mesh& source) {
 
 void Mesh::setVertices(std::vector<Vector3> vertices) {
     _vertices = std::move(vertices);
+    ++_revision;
     recalculateBounds();
 }
 
@@ -49,6 +50,7 @@ void Mesh::recalculateNormals() {
     }
     for (Vector3& n : normals) n = math::normalized(n);
     _normals = std::move(normals);
+    ++_revision;
 }
 
 void Mesh::recalculateTangents() {
@@ -87,6 +89,7 @@ void Mesh::clear() {
     _tangents.clear();
     _boneWeights.clear();
     _bounds = Bounds();
+    ++_revision;
 }
 
 }  // namespace engine

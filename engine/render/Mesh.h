@@ -30,12 +30,21 @@ public:
     void setVertices(std::vector<Vector3> vertices);
     [[nodiscard]] size_t vertexCount() const { return _vertices.size(); }
     [[nodiscard]] const std::vector<Vector2>& uv() const { return _uv; }
-    void setUV(std::vector<Vector2> uv) { _uv = std::move(uv); }
+    void setUV(std::vector<Vector2> uv) {
+        _uv = std::move(uv);
+        ++_revision;
+    }
     /// Indices into the vertices, three per triangle.
     [[nodiscard]] const std::vector<int>& triangles() const { return _triangles; }
-    void setTriangles(std::vector<int> triangles) { _triangles = std::move(triangles); }
+    void setTriangles(std::vector<int> triangles) {
+        _triangles = std::move(triangles);
+        ++_revision;
+    }
     [[nodiscard]] const std::vector<Vector3>& normals() const { return _normals; }
-    void setNormals(std::vector<Vector3> normals) { _normals = std::move(normals); }
+    void setNormals(std::vector<Vector3> normals) {
+        _normals = std::move(normals);
+        ++_revision;
+    }
     /// xyz is the tangent, w (+1 or -1) the side of the bitangent.
     [[nodiscard]] const std::vector<Vector4>& tangents() const { return _tangents; }
     void setTangents(std::vector<Vector4> tangents) { _tangents = std::move(tangents); }
@@ -57,6 +66,9 @@ public:
     /// Removes every vertex and triangle.
     void clear();
 
+    /// Grows with every change of the vertex data, so a renderer knows when to upload it again.
+    [[nodiscard]] unsigned revision() const { return _revision; }
+
 private:
     std::vector<Vector3> _vertices;
     std::vector<Vector2> _uv;
@@ -66,6 +78,7 @@ private:
     std::vector<BoneWeight> _boneWeights;
     std::vector<Matrix4> _bindposes;
     Bounds _bounds;
+    unsigned _revision = 0;
 };
 
 }  // namespace engine

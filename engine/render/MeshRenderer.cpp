@@ -10,7 +10,9 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
         _material = std::make_shared<Material>();
         _ownsCopy = true;
     } else if (!_ownsCopy) {
-        _material = std::make_shared<Material>(_material->name(), _material->color());
+        auto copy = std::make_shared<Material>(_material->name(), _material->color());
+        copy->setMainTexture(_material->mainTexture());
+        _material = std::move(copy);
         _ownsCopy = true;
     }
     return _material;

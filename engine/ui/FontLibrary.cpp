@@ -60,6 +60,34 @@ Vector2 FontLibrary::measureLine(const std::string& text, int pointSize) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+float FontLibrary::ascent(int pointSize) {
+    TTF_Font* font = cache().font(std::max(1, pointSize));
+    return font ? static_cast<float>(TTF_FontAscent(font)) : 0.0f;
+}
+
+bool FontLibrary::renderGlyph(char32_t codepoint, int pointSize, GlyphImage& out) {
+    TTF_Font* font = cache().font(std::max(1, pointSize));
+    if (!font) return false;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+    out = GlyphImage{};
+    out.advance = advance;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return true;  // blanks have an advance and nothing to draw
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return false;
+    out.width = surface->w;
+    out.height = surface->h;
+    out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < out.width; ++x) out.coverage[static_cast<size_t>(y) * out.width + x] = row[x * 4 + 3];
+    }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 float FontLibrary::lineHeight(int pointSize) {
     TTF_Font* font = cache().font(std::max(1, pointSize));
     return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;

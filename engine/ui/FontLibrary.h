@@ -2,6 +2,7 @@
 // Text measurement with SDL_ttf and the DejaVu Sans font, one opened font per point size.
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -16,6 +17,20 @@ public:
     [[nodiscard]] static Vector2 measureLine(const std::string& text, int pointSize);
     /// Pixels from one line's baseline to the next at `pointSize`.
     [[nodiscard]] static float lineHeight(int pointSize);
+    /// Pixels from the top of a line to its baseline at `pointSize`.
+    [[nodiscard]] static float ascent(int pointSize);
+
+    /// One character drawn white at `pointSize`: a cell as tall as the font's line, the glyph
+    /// placed in it as it sits on the line. Coverage rows run from the top.
+    struct GlyphImage {
+        int width = 0;
+        int height = 0;
+        /// Pixels the pen moves on after this character.
+        int advance = 0;
+        std::vector<unsigned char> coverage;
+    };
+    /// False when the font cannot be opened or has nothing for the character.
+    [[nodiscard]] static bool renderGlyph(char32_t codepoint, int pointSize, GlyphImage& out);
 };
 
 }  // namespace engine

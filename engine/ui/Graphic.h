@@ -1,6 +1,7 @@
 #pragma once
 // Things a canvas draws: the graphic base (colour, raycast target), sprites and images.
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -20,7 +21,20 @@ public:
     Sprite(std::string name, const Rect& textureRect) : Object(std::move(name)), rect(textureRect) {}
     /// Pixels of the texture.
     Rect rect;
+    /// The picture the rectangle lies in; null draws the image in its colour alone. Shared with
+    /// the other sprites of the same picture.
+    std::shared_ptr<const class Texture2D> texture;
+    /// Fractions of the rectangle; the centre by default.
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100.0f;
 };
+
+/// How an image shows: whole, or filled part way by its fill amount.
+enum class ImageType { Simple, Filled };
+/// Horizontal fills grow from the left (origin 0) or the right (1), vertical ones from the bottom
+/// (0) or the top (1); radial ones sweep a full turn starting at the bottom (origin 0), the right
+/// (1), the top (2) or the left (3), clockwise by default.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Graphic : public Component {
 public:
@@ -43,13 +57,17 @@ public:
     /// In [0, 1]; how much of a filled image shows.
     [[nodiscard]] float fillAmount() const { return _fillAmount; }
     void setFillAmount(float amount) { _fillAmount = math::clamp01(amount); }
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
 
 private:
     Ref<Sprite> _sprite;
     float _fillAmount = 1.0f;
 
 public:
-    ENGINE_REFLECT(Image, "engine.Image", Graphic, _sprite, _fillAmount)
+    ENGINE_REFLECT(Image, "engine.Image", Graphic, _sprite, _fillAmount, type, fillMethod, fillOrigin, fillClockwise)
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/player/HitBox.h"
@@ -78,11 +79,13 @@ TEST_F(ProjectileTest, ASpentProjectileHidesAtOnceIgnoresLaterContactsAndGoesAft
     DamageRecorder& a = character("A", {0, 0, 0});
     DamageRecorder& b = character("B", {0, 0, 0.2f});
     Projectile& p = spawn(*bullet, {0, 0, 0.1f});
+    auto& renderer = p.sceneObject().addComponent<MeshRenderer>();
     Ref<SceneObject> object(&p.sceneObject());
     p.onTriggerEnter(*a.transform().getChild(0)->sceneObject().getComponent<Collider>());
     p.onTriggerEnter(*b.transform().getChild(0)->sceneObject().getComponent<Collider>());
     EXPECT_EQ(a.hits, std::vector<int>{5});
     EXPECT_TRUE(b.hits.empty());
+    EXPECT_FALSE(renderer.enabled());
     EXPECT_FALSE(p.sceneObject().getComponent<Collider>()->enabled());
     EXPECT_TRUE(hasFlag(p.sceneObject().getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll));
     step(45, 0.02f);

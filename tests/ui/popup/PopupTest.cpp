@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/popup/BackAction.h"
 #include "ui/popup/PopupManager.h"
 
 namespace {
@@ -148,6 +151,30 @@ TEST_F(PopupTest, TheBackActionCancelsOnlyATopPopupThatAllowsIt) {
     EXPECT_TRUE(manager.activePopups.empty());
     manager.CloseActivePopup();  // nothing open: nothing happens
     EXPECT_EQ(outcomes.size(), 1u);
+}
+
+TEST_F(PopupTest, EscapeIsTheBackActionOncePerPress) {
+    auto& first = makePopup("First");
+    auto& second = makePopup("Second");
+    auto& manager = makeManager({{"first", &first}, {"second", &second}});
+    auto keys = std::make_shared<engine::ScriptedInputSource>();
+    engine::Input::setSource(keys);
+    Vexlo::PopupBackAction::install(engine());
+    std::vector<Outcome> outcomes;
+    manager.Show("first", {}, recordTo(outcomes));
+    manager.Show("second");
+    step();
+    keys->setKey(engine::KeyCode::Escape, true);
+    step(3);  // held: one press
+    EXPECT_EQ(manager.activePopups.size(), 1u);
+    EXPECT_TRUE(outcomes.empty());
+    keys->setKey(engine::KeyCode::Escape, false);
+    step();
+    keys->setKey(engine::KeyCode::Escape, true);
+    step();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].cancelled);
+    EXPECT_TRUE(manager.activePopups.empty());
 }
 
 TEST_F(PopupTest, ShowingAnOpenPopupAgainRestartsItAndAddsASecondEntry) {

@@ -1,0 +1,71 @@
+#include "engine/render/SceneDrawList.h"
+
+#include <algorithm>
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+const Mesh* meshOf(const MeshRenderer& renderer) {
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) return skinned->sharedMesh().get();
+    const auto* filter = renderer.sceneObject().getComponent<MeshFilter>();
+    return filter ? filter->sharedMesh().get() : nullptr;
+}
+
+}  // namespace
+
+void SceneDrawList::build(const World& world, const Vector3& viewPosition, const Vector3& viewForward) {
+    _opaque.clear();
+    _transparent.clear();
+    _batches.clear();
+    _instances.clear();
+    bool anyBounds = false;
+
+    for (size_t i = 0; i < world.componentSlotCount(); ++i) {
+        auto* renderer = dynamic_cast<const MeshRenderer*>(world.componentSlot(i));
+        if (!renderer || !renderer->isActiveAndEnabled()) continue;
+        const Mesh* mesh = meshOf(*renderer);
+        if (!mesh || mesh->triangles().empty()) continue;
+        const Material* material = renderer->sharedMaterial().get();
+        const Matrix4 model = renderer->transform().localToWorldMatrix();
+        const Bounds box = transformBounds(mesh->bounds(), model);
+        if (anyBounds) {
+            _bounds.encapsulate(box);
+        } else {
+            _bounds = box;
+            anyBounds = true;
+        }
+        Item item{mesh, material ? material->mainTexture().get() : nullptr,
+                  MeshInstance{model, material ? material->color() : Color::white()},
+                  glm::dot(box.center - viewPosition, viewForward)};
+        (material && material->isTransparent() ? _transparent : _opaque).push_back(item);
+    }
+    if (!anyBounds) _bounds = Bounds();
+
+    // Opaque: grouped by mesh and texture; the order between groups does not matter.
+    std::stable_sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    });
+    // Transparent: the farthest first, so nearer ones blend over them.
+    std::stable_sort(_transparent.begin(), _transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    auto emit = [this](const std::vector<Item>& items, bool transparent) {
+        for (const Item& item : items) {
+            if (_batches.empty() || _batches.back().transparent != transparent || _batches.back().mesh != item.mesh ||
+                _batches.back().texture != item.texture)
+                _batches.push_back(DrawBatch{item.mesh, item.texture, transparent, _instances.size(), 0});
+            _instances.push_back(item.instance);
+            ++_batches.back().instanceCount;
+        }
+    };
+    emit(_opaque, false);
+    emit(_transparent, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/render/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSparksPerBurst = 12;
+
+Vector3 toWorld(const Matrix4& m, float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); }
+
+/// The point where the ray from the centre at `angle` leaves the half-size box.
+Vector2 boxEdge(float angle, float halfWidth, float halfHeight) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float tx = std::abs(c) > 1e-6f ? halfWidth / std::abs(c) : 1e30f;
+    const float ty = std::abs(s) > 1e-6f ? halfHeight / std::abs(s) : 1e30f;
+    const float t = std::min(tx, ty);
+    return {c * t, s * t};
+}
+
+}  // namespace
+
+void UiDrawList::clear() {
+    _vertices.clear();
+    _batches.clear();
+}
+
+void UiDrawList::use(UiBatchKind kind, const Texture2D* texture) {
+    if (!_batches.empty() && _batches.back().kind == kind && _batches.back().texture == texture) return;
+    _batches.push_back(UiBatch{kind, texture, _vertices.size(), 0});
+}
+
+void UiDrawList::triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    _vertices.push_back(a);
+    _vertices.push_back(b);
+    _vertices.push_back(c);
+    _batches.back().vertexCount += 3;
+}
+
+// Corners in the order lower left, upper left, upper right, lower right.
+void UiDrawList::quad(const Vector3 (&corners)[4], const Rect& uv, const Color& color) {
+    const UiVertex ll{corners[0], {uv.x, uv.y}, color}, ul{corners[1], {uv.x, uv.yMax()}, color};
+    const UiVertex ur{corners[2], {uv.xMax(), uv.yMax()}, color}, lr{corners[3], {uv.xMax(), uv.y}, color};
+    triangle(ll, ul, ur);
+    triangle(ll, ur, lr);
+}
+
+void UiDrawList::addCanvas(const Canvas& canvas, GlyphAtlas& atlas) { addTree(canvas.sceneObject(), canvas, atlas); }
+
+void UiDrawList::addTree(const SceneObject& object, const Canvas& owner, GlyphAtlas& atlas) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* nested = object.getComponent<Canvas>(); nested && nested != &owner && nested->overrideSorting) return;
+    const float alpha = CanvasGroup::effectiveAlpha(object);
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const Component* component = object.componentAt(i);
+        if (!component || !component->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component)) addImage(*image, alpha);
+        if (const auto* text = dynamic_cast<const Text*>(component)) addText(*text, alpha, atlas);
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) addTree(*object.childAt(i), owner, atlas);
+}
+
+void UiDrawList::addImage(const Image& image, float alpha) {
+    const RectTransform* rt = image.rectTransform();
+    if (!rt) return;
+    Color color = image.color;
+    color.a *= alpha;
+    if (color.a <= 0.0f) return;
+    const Rect r = rt->rect();
+    const Matrix4 m = rt->localToWorldMatrix();
+
+    const Sprite* sprite = image.sprite();
+    const Texture2D* texture = sprite && sprite->texture && sprite->texture->width() > 0 ? sprite->texture.get() : nullptr;
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    if (texture) {
+        const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+        uv = Rect{sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
+    }
+    use(texture ? UiBatchKind::Texture : UiBatchKind::Solid, texture);
+    // Local point and its texture coordinate.
+    auto vertex = [&](float x, float y) {
+        const float u = r.width > 0 ? (x - r.x) / r.width : 0.0f, v = r.height > 0 ? (y - r.y) / r.height : 0.0f;
+        return UiVertex{toWorld(m, x, y), {uv.x + u * uv.width, uv.y + v * uv.height}, color};
+    };
+    auto box = [&](float x0, float y0, float x1, float y1) {
+        const UiVertex ll = vertex(x0, y0), ul = vertex(x0, y1), ur = vertex(x1, y1), lr = vertex(x1, y0);
+        triangle(ll, ul, ur);
+        triangle(ll, ur, lr);
+    };
+
+    const float fill = image.fillAmount();
+    if (image.type == ImageType::Simple) {
+        box(r.x, r.y, r.xMax(), r.yMax());
+    } else if (image.fillMethod == FillMethod::Horizontal) {
+        if (fill <= 0.0f) return;
+        if (image.fillOrigin == 1) box(r.xMax() - r.width * fill, r.y, r.xMax(), r.yMax());
+        else box(r.x, r.y, r.x + r.width * fill, r.yMax());
+    } else if (image.fillMethod == FillMethod::Vertical) {
+        if (fill <= 0.0f) return;
+        if (image.fillOrigin == 1) box(r.x, r.yMax() - r.height * fill, r.xMax(), r.yMax());
+        else box(r.x, r.y, r.xMax(), r.y + r.height * fill);
+    } else {
+        if (fill <= 0.0f) return;
+        // A fan from the centre; the rectangle's corners that the sweep passes are fan points
+        // too, so the filled part keeps the rectangle's straight edges.
+        const float startAngles[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
+        const float start = startAngles[std::clamp(image.fillOrigin, 0, 3)];
+        const float turn = image.fillClockwise ? -1.0f : 1.0f;
+        const float sweep = fill * 2.0f * kPi;
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        std::vector<float> offsets{0.0f, sweep};
+        for (const Vector2 corner : {Vector2(hw, hh), Vector2(-hw, hh), Vector2(-hw, -hh), Vector2(hw, -hh)}) {
+            float offset = std::fmod((std::atan2(corner.y, corner.x) - start) * turn, 2.0f * kPi);
+            if (offset < 0.0f) offset += 2.0f * kPi;
+            if (offset > 0.0f && offset < sweep) offsets.push_back(offset);
+        }
+        std::sort(offsets.begin(), offsets.end());
+        const Vector2 c = r.center();
+        const UiVertex centre = vertex(c.x, c.y);
+        for (size_t i = 0; i + 1 < offsets.size(); ++i) {
+            const Vector2 a = c + boxEdge(start + turn * offsets[i], hw, hh);
+            const Vector2 b = c + boxEdge(start + turn * offsets[i + 1], hw, hh);
+            triangle(centre, vertex(a.x, a.y), vertex(b.x, b.y));
+        }
+    }
+}
+
+void UiDrawList::addText(const Text& text, float alpha, GlyphAtlas& atlas) {
+    const RectTransform* rt = text.rectTransform();
+    if (!rt || text.text.empty()) return;
+    Color color = text.color;
+    color.a *= alpha;
+    if (color.a <= 0.0f) return;
+    const Rect r = rt->rect();
+    const Matrix4 m = rt->localToWorldMatrix();
+    const int size = std::max(1, text.drawnFontSize());
+    // Drawn at the pixel size it shows at on screen (scaled overlay canvases), so it stays sharp.
+    const float pixelsPerUnit = std::max(1.0f, glm::length(Vector3(m[0])));
+    const int rasterSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, 256);
+    const float k = static_cast<float>(size) / static_cast<float>(rasterSize);
+
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : GlyphAtlas::decodeUtf8(text.text)) {
+        if (c == U'\n') lines.emplace_back();
+        else if (c != U'\r') lines.back().push_back(c);
+    }
+    const float lineHeight = FontLibrary::lineHeight(rasterSize) * k;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.y + blockHeight;
+
+    use(UiBatchKind::Glyphs, nullptr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float width = 0.0f;
+        for (char32_t c : lines[i])
+            if (const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize)) width += g->advance * k;
+        float x = column == 0 ? r.x : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
+        const float lineTop = top - lineHeight * static_cast<float>(i);
+        for (char32_t c : lines[i]) {
+            const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize);
+            if (!g) continue;
+            if (g->size.x > 0.0f) {
+                const float bottom = lineTop - g->size.y * k;
+                const Vector3 corners[4] = {toWorld(m, x, bottom), toWorld(m, x, lineTop),
+                                            toWorld(m, x + g->size.x * k, lineTop), toWorld(m, x + g->size.x * k, bottom)};
+                quad(corners, g->uv, color);
+            }
+            x += g->advance * k;
+        }
+    }
+}
+
+void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& cameraRight, const Vector3& cameraUp) {
+    if (!effect.isPlaying() || !effect.isActiveAndEnabled()) return;
+    const float duration = std::max(effect.duration, 0.01f);
+    float t = effect.time();
+    if (effect.loop) t = std::fmod(t, duration);
+    if (t >= duration) return;
+    const float u = t / duration;
+    const Vector3 origin = effect.transform().position();
+    const float reach = effect.radius * (1.0f - (1.0f - u) * (1.0f - u));
+    const float half = 0.5f * effect.radius * 0.2f * (1.0f - 0.6f * u);
+    Color color = effect.color;
+    color.a *= 1.0f - u;
+    use(UiBatchKind::Solid, nullptr);
+    for (int i = 0; i < kSparksPerBurst; ++i) {
+        // Spread over a sphere by the golden angle, leaning upwards like a burst from the ground.
+        const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kSparksPerBurst;
+        const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y)), phi = static_cast<float>(i) * 2.39996323f;
+        const Vector3 direction = math::normalized(Vector3(ring * std::cos(phi), y * 0.5f + 0.5f, ring * std::sin(phi)));
+        const Vector3 p = origin + direction * reach;
+        const Vector3 right = cameraRight * half, up = cameraUp * half;
+        const Vector3 corners[4] = {p - right - up, p - right + up, p + right + up, p + right - up};
+        quad(corners, Rect{0, 0, 1, 1}, color);
+    }
+}
+
+}  // namespace engine

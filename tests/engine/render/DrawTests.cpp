@@ -1,0 +1,472 @@
+// Pixels of small scenes drawn off screen (SDL's off-screen driver with Mesa).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/Window.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 96;
+
+int byte(float channel) { return static_cast<int>(std::lround(channel * 255.0f)); }
+
+// Expects the pixel's red, green and blue within `tolerance` (of 255) of `expected`.
+void expectPixel(const Texture2D& frame, int x, int y, const Color& expected, int tolerance = 3) {
+    const Color c = frame.getPixel(x, y);
+    EXPECT_NEAR(byte(c.r), byte(expected.r), tolerance) << "red at " << x << "," << y;
+    EXPECT_NEAR(byte(c.g), byte(expected.g), tolerance) << "green at " << x << "," << y;
+    EXPECT_NEAR(byte(c.b), byte(expected.b), tolerance) << "blue at " << x << "," << y;
+}
+
+float brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+}  // namespace
+
+class DrawTest : public testing_support::EngineFixture {
+protected:
+    static void SetUpTestSuite() {
+        WindowStatus status{};
+        s_window = Window::open({.title = "draw tests", .width = kSize, .height = kSize, .hidden = true, .vsync = false},
+                                status, s_error);
+    }
+    static void TearDownTestSuite() { s_window.reset(); }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (!s_window) GTEST_SKIP() << "no OpenGL 3.3 context in this environment: " << s_error;
+        Screen::setSize(kSize, kSize);
+        RenderSettings::setAmbientLight(Color::white());
+    }
+    void TearDown() override {
+        AssetDatabase::setRoot(std::nullopt);
+        EngineFixture::TearDown();
+    }
+
+    /// A camera at `position` looking at `target` that clears to `background`.
+    Camera& makeCamera(const Vector3& position, const Vector3& target, const Color& background = Color::black()) {
+        auto& object = makeObject("Camera");
+        object.setTag(Camera::kMainCameraTag);
+        object.transform().setPosition(position);
+        object.transform().lookAt(target, std::abs(target.x - position.x) + std::abs(target.z - position.z) < 1e-4f
+                                              ? Vector3(0.0f, 0.0f, 1.0f)
+                                              : Vector3(0.0f, 1.0f, 0.0f));
+        auto& camera = object.addComponent<Camera>();
+        camera.backgroundColor = background;
+        return camera;
+    }
+    /// A camera high above the origin looking straight down (+Z of the world is up on screen).
+    Camera& makeTopCamera(const Color& background = Color::black()) {
+        return makeCamera(Vector3(0.0f, 10.0f, 0.0f), Vector3(0.0f), background);
+    }
+
+    SceneObject& makeMesh(PrimitiveType type, const Vector3& position, const Color& color, const Vector3& scale = Vector3(1.0f)) {
+        auto& object = makeObject(Primitives::name(type));
+        object.transform().setPosition(position);
+        object.transform().setLocalScale(scale);
+        object.addComponent<MeshFilter>().setSharedMesh(Primitives::createMesh(type));
+        object.addComponent<MeshRenderer>().setSharedMaterial(std::make_shared<Material>("Test", color));
+        return object;
+    }
+
+    /// A directional light shining from `from` towards the origin.
+    Light& makeLight(const Vector3& from, float intensity) {
+        auto& object = makeObject("Sun");
+        object.transform().setPosition(from);
+        object.transform().lookAt(Vector3(0.0f), std::abs(from.x) + std::abs(from.z) < 1e-4f ? Vector3(0.0f, 0.0f, 1.0f)
+                                                                                            : Vector3(0.0f, 1.0f, 0.0f));
+        auto& light = object.addComponent<Light>();
+        light.type = LightType::Directional;
+        light.intensity = intensity;
+        return light;
+    }
+
+    Canvas& makeCanvas() {
+        auto& object = SceneObject::create<RectTransform>("Canvas");
+        auto& canvas = object.addComponent<Canvas>();
+        canvas.updateLayout();
+        return canvas;
+    }
+    /// A rectangle of the canvas, `size` pixels, centred at `centre` (screen pixels).
+    SceneObject& makeRect(Canvas& canvas, const Vector2& centre, const Vector2& size) {
+        auto& object = SceneObject::create<RectTransform>("Rect", &canvas.transform());
+        auto& rect = dynamic_cast<RectTransform&>(object.transform());
+        rect.setAnchors(Vector2(0.0f), Vector2(0.0f));
+        rect.setSizeDelta(size);
+        rect.setAnchoredPosition(centre);
+        return object;
+    }
+
+    std::shared_ptr<Texture2D> render() {
+        step();
+        Renderer::current().render(kSize, kSize);
+        return Renderer::current().readFrame();
+    }
+
+    static inline std::unique_ptr<Window> s_window;
+    static inline std::string s_error;
+};
+
+TEST_F(DrawTest, TheCameraClearsToItsBackgroundColourInsideItsViewport) {
+    Camera& camera = makeTopCamera(Color(0.2f, 0.4f, 0.6f));
+    camera.rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};
+    auto frame = render();
+    expectPixel(*frame, kSize * 3 / 4, kSize / 2, Color(0.2f, 0.4f, 0.6f));
+    expectPixel(*frame, kSize - 1, kSize - 1, Color(0.2f, 0.4f, 0.6f));
+    // Left of the viewport the frame keeps its black.
+    expectPixel(*frame, kSize / 4, kSize / 2, Color::black());
+}
+
+TEST_F(DrawTest, ALitSurfaceHasTheShadeOfItsAngleToTheLight) {
+    struct Case {
+        const char* name;
+        Vector3 lightFrom;
+        float expected;  // colour 0.5 x (ambient 0.1 + 0.8 x cos angle)
+    } cases[] = {
+        {"overhead", {0.0f, 10.0f, 0.0f}, 0.5f * (0.1f + 0.8f)},
+        {"sixty degrees", {10.0f * 0.8660254f, 5.0f, 0.0f}, 0.5f * (0.1f + 0.8f * 0.5f)},
+        {"grazing from below", {0.0f, -10.0f, 0.0f}, 0.5f * 0.1f},
+    };
+    makeTopCamera();
+    RenderSettings::setAmbientLight(Color(0.1f, 0.1f, 0.1f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& ground = makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color(0.5f, 0.5f, 0.5f));
+        Light& light = makeLight(c.lightFrom, 0.8f);
+        auto frame = render();
+        expectPixel(*frame, kSize / 2, kSize / 2, Color(c.expected, c.expected, c.expected));
+        Object::destroyImmediate(&ground);
+        Object::destroyImmediate(&light.sceneObject());
+    }
+}
+
+TEST_F(DrawTest, AMeshStandingInTheLightShadowsTheGroundBehindIt) {
+    makeTopCamera();
+    RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::white());
+    // A tall box at the origin; the light comes from +X at 45 degrees, so the shadow falls on -X.
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f, 1.0f, 0.0f), Color::white(), Vector3(0.6f, 2.0f, 0.6f));
+    makeLight(Vector3(10.0f, 10.0f, 0.0f), 0.8f);
+    auto frame = render();
+    const Camera* camera = Camera::main();
+    const Vector3 shadowed = camera->worldToScreenPoint(Vector3(-1.2f, 0.0f, 0.0f));
+    const Vector3 lit = camera->worldToScreenPoint(Vector3(1.5f, 0.0f, 1.5f));
+    const Color inShadow = frame->getPixel(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
+    const Color inLight = frame->getPixel(static_cast<int>(lit.x), static_cast<int>(lit.y));
+    EXPECT_NEAR(inShadow.r, 0.2f, 0.03f);  // ambient only
+    EXPECT_NEAR(inLight.r, 0.2f + 0.8f * 0.7071f, 0.03f);
+}
+
+TEST_F(DrawTest, AFadedMeshBlendsOverTheMeshBehindIt) {
+    makeTopCamera();  // ambient white and no light: meshes show their own colour
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::red());
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f, 2.0f, 0.0f), Color(0.0f, 0.0f, 1.0f, 0.25f), Vector3(3.0f));
+    auto frame = render();
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.75f, 0.0f, 0.25f), 4);
+    // Beside the faded box the ground shows as it is.
+    expectPixel(*frame, 10, kSize / 2, Color::red());
+}
+
+TEST_F(DrawTest, TransparentMeshesDrawFromBackToFront) {
+    makeTopCamera(Color::black());
+    // The nearer green half-covers the farther red; made near first so creation order is wrong.
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f, 4.0f, 0.0f), Color(0.0f, 1.0f, 0.0f, 0.5f), Vector3(2.0f));
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f, 1.0f, 0.0f), Color(1.0f, 0.0f, 0.0f, 0.5f), Vector3(2.0f));
+    auto frame = render();
+    // Red over black, then green over that: green 0.5, red 0.25.
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.25f, 0.5f, 0.0f), 4);
+}
+
+TEST_F(DrawTest, ATexturedMaterialMultipliesItsTextureWithItsColour) {
+    makeTopCamera();
+    SceneObject& ground = makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color(1.0f, 0.5f, 1.0f));
+    auto texture = std::make_shared<Texture2D>(2, 2, Color(0.0f, 1.0f, 1.0f));
+    ground.getComponent<MeshRenderer>()->sharedMaterial()->setMainTexture(texture);
+    auto frame = render();
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.0f, 0.5f, 1.0f));
+}
+
+TEST_F(DrawTest, LinearFogHidesDistantMeshes) {
+    makeTopCamera();
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::red());
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor(Color(0.0f, 0.0f, 1.0f));
+    RenderSettings::setFogStartDistance(5.0f);
+    RenderSettings::setFogEndDistance(15.0f);
+    auto frame = render();
+    // The ground's centre is 10 units away: half way into the fog.
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.5f, 0.0f, 0.5f), 4);
+}
+
+TEST_F(DrawTest, TheVignetteDarkensTheCornersAndNotTheCentre) {
+    makeTopCamera(Color::white());
+    auto& volume = makeObject("Volume").addComponent<PostProcessVolume>();
+    volume.profile.hasVignette = true;
+    volume.profile.vignetteSettings.intensity.override(0.5f);
+    auto frame = render();
+    expectPixel(*frame, kSize / 2, kSize / 2, Color::white());
+    for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
+        EXPECT_LT(brightness(frame->getPixel(x, y)), 0.6f) << x << "," << y;
+    // Half way to a corner is darker than the centre but lighter than the corner.
+    const float between = brightness(frame->getPixel(kSize / 4, kSize / 4));
+    EXPECT_LT(between, 0.99f);
+    EXPECT_GT(between, brightness(frame->getPixel(0, 0)));
+}
+
+TEST_F(DrawTest, ColourAdjustmentsAndTheChannelMixerGradeThePicture) {
+    const float grey = 0.2126f * 0.4f + 0.7152f * 0.2f + 0.0722f * 0.1f;
+    struct Case {
+        const char* name;
+        void (*author)(VolumeProfile&);
+        Color expected;
+    } cases[] = {
+        {"exposure of one stop doubles", [](VolumeProfile& p) { p.colorAdjustmentSettings.postExposure.override(1.0f); },
+         Color(0.8f, 0.4f, 0.2f)},
+        {"no saturation leaves the luminance",
+         [](VolumeProfile& p) { p.colorAdjustmentSettings.saturation.override(-100.0f); }, Color(grey, grey, grey)},
+        {"colour filter multiplies",
+         [](VolumeProfile& p) { p.colorAdjustmentSettings.colorFilter.override(Color(0.5f, 1.0f, 0.0f)); },
+         Color(0.2f, 0.2f, 0.0f)},
+        {"contrast spreads from the middle grey",
+         [](VolumeProfile& p) { p.colorAdjustmentSettings.contrast.override(50.0f); }, Color(0.35f, 0.05f, 0.0f)},
+        {"a hue shift of a third of a turn makes red green",
+         [](VolumeProfile& p) { p.colorAdjustmentSettings.hueShift.override(120.0f); }, Color(0.1f, 0.4f, 0.2f)},
+        {"a value without its override changes nothing",
+         [](VolumeProfile& p) { p.colorAdjustmentSettings.postExposure.value = 3.0f; }, Color(0.4f, 0.2f, 0.1f)},
+        {"the mixer swaps red and blue",
+         [](VolumeProfile& p) {
+             p.hasColorAdjustments = false;
+             p.hasChannelMixer = true;
+             auto& m = p.channelMixerSettings;
+             m.redOutRedIn.override(0.0f);
+             m.redOutBlueIn.override(100.0f);
+             m.blueOutBlueIn.override(0.0f);
+             m.blueOutRedIn.override(100.0f);
+         },
+         Color(0.1f, 0.2f, 0.4f)},
+    };
+    makeTopCamera(Color(0.4f, 0.2f, 0.1f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& volume = makeObject("Volume").addComponent<PostProcessVolume>();
+        volume.profile.hasColorAdjustments = true;
+        c.author(volume.profile);
+        auto frame = render();
+        expectPixel(*frame, kSize / 2, kSize / 2, c.expected, 4);
+        Object::destroyImmediate(&volume.sceneObject());
+    }
+}
+
+TEST_F(DrawTest, ATextLabelDrawsInsideItsRectangle) {
+    makeTopCamera(Color::black());
+    Canvas& canvas = makeCanvas();
+    SceneObject& labelObject = makeRect(canvas, Vector2(48.0f, 48.0f), Vector2(60.0f, 30.0f));
+    auto& label = labelObject.addComponent<Text>();
+    label.text = "H I";
+    label.fontSize = 20;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.color = Color::white();
+    auto frame = render();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (brightness(frame->getPixel(x, y)) < 0.5f) continue;
+            (x >= 18 && x < 78 && y >= 33 && y < 63 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 40);  // two capital letters of a 20-point font
+    EXPECT_EQ(outside, 0);
+    // The two letters stand apart: the middle row crosses two separate bright runs.
+    int runs = 0;
+    for (int x = 1; x < kSize; ++x)
+        if (brightness(frame->getPixel(x, 48)) >= 0.5f && brightness(frame->getPixel(x - 1, 48)) < 0.5f) ++runs;
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(DrawTest, FilledImagesShowTheirFillAmount) {
+    makeTopCamera(Color::black());
+    Canvas& canvas = makeCanvas();
+    auto& image = makeRect(canvas, Vector2(48.0f, 48.0f), Vector2(80.0f, 80.0f)).addComponent<Image>();
+    image.color = Color::green();
+    image.type = ImageType::Filled;
+
+    struct Case {
+        const char* name;
+        FillMethod method;
+        int origin;
+        float amount;
+        std::pair<int, int> filled, empty;
+    } cases[] = {
+        {"radial from the top, half, clockwise: the right half", FillMethod::Radial360, 2, 0.5f, {70, 48}, {26, 48}},
+        {"radial from the bottom, a quarter: the lower left", FillMethod::Radial360, 0, 0.25f, {26, 26}, {70, 26}},
+        {"horizontal from the left, a quarter", FillMethod::Horizontal, 0, 0.25f, {14, 48}, {40, 48}},
+        {"horizontal from the right, a quarter", FillMethod::Horizontal, 1, 0.25f, {82, 48}, {56, 48}},
+        {"vertical from the bottom, a half", FillMethod::Vertical, 0, 0.5f, {48, 20}, {48, 76}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.setFillAmount(c.amount);
+        auto frame = render();
+        expectPixel(*frame, c.filled.first, c.filled.second, Color::green());
+        expectPixel(*frame, c.empty.first, c.empty.second, Color::black());
+    }
+    image.setFillAmount(0.0f);
+    expectPixel(*render(), 48, 48, Color::black());
+}
+
+TEST_F(DrawTest, CanvasesSortByOrderAndCanvasGroupsFadeThem) {
+    makeTopCamera(Color::black());
+    Canvas& upper = makeCanvas();
+    upper.sortingOrder = 5;
+    Canvas& lower = makeCanvas();
+    makeRect(upper, Vector2(48.0f), Vector2(40.0f)).addComponent<Image>().color = Color::red();
+    makeRect(lower, Vector2(48.0f), Vector2(80.0f)).addComponent<Image>().color = Color::blue();
+    auto frame = render();
+    expectPixel(*frame, 48, 48, Color::red());  // made first, but sorts above
+    expectPixel(*frame, 15, 48, Color::blue());
+
+    upper.sceneObject().addComponent<CanvasGroup>().alpha = 0.5f;
+    expectPixel(*render(), 48, 48, Color(0.5f, 0.0f, 0.5f), 4);
+}
+
+TEST_F(DrawTest, ASpriteImageShowsItsPartOfTheTexture) {
+    makeTopCamera(Color::black());
+    auto texture = std::make_shared<Texture2D>(4, 2, Color::red());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) texture->setPixel(x, y, Color::white());
+    Sprite sprite("Right half", Rect{2.0f, 0.0f, 2.0f, 2.0f});
+    sprite.texture = texture;
+    Canvas& canvas = makeCanvas();
+    auto& image = makeRect(canvas, Vector2(48.0f), Vector2(40.0f)).addComponent<Image>();
+    image.setSprite(&sprite);
+    image.color = Color(1.0f, 1.0f, 0.0f);
+    expectPixel(*render(), 48, 48, Color(1.0f, 1.0f, 0.0f));  // white texels tinted yellow
+}
+
+TEST_F(DrawTest, APlayingParticleEffectDrawsSparksThatFade) {
+    makeTopCamera(Color::black());
+    auto& effect = makeObject("Burst").addComponent<ParticleEffect>();
+    effect.radius = 3.0f;
+    effect.color = Color::yellow();
+    // The brightest pixel: sparks fade as they fly out.
+    auto sparkLight = [this] {
+        auto frame = render();
+        float brightest = 0.0f;
+        for (const Color& c : frame->getPixels()) brightest = std::max(brightest, brightness(c));
+        return brightest;
+    };
+    EXPECT_EQ(sparkLight(), 0.0f);  // not playing
+    effect.play();
+    const float early = sparkLight();
+    step(40);
+    const float late = sparkLight();
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(late, early);
+    step(30);
+    EXPECT_EQ(sparkLight(), 0.0f);  // the one-second burst is over
+}
+
+TEST_F(DrawTest, ACameraCanDrawIntoARenderTexture) {
+    Camera& camera = makeTopCamera(Color(0.0f, 1.0f, 0.0f));
+    auto target = std::make_shared<RenderTexture>(16, 8);
+    camera.setTargetTexture(target);
+    EXPECT_EQ(camera.pixelWidth(), 16);
+    EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
+    auto frame = render();
+    expectPixel(*frame, kSize / 2, kSize / 2, Color::black());  // the screen stays clear
+    auto pixels = target->readPixels(Rect{4.0f, 2.0f, 100.0f, 3.0f});
+    ASSERT_EQ(pixels->width(), 12);  // clipped to the texture
+    ASSERT_EQ(pixels->height(), 3);
+    expectPixel(*pixels, 0, 0, Color(0.0f, 1.0f, 0.0f));
+}
+
+TEST_F(DrawTest, TwoHundredCharactersDrawInAFewInstancedBatches) {
+    makeTopCamera();
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::gray(), Vector3(5.0f));
+    makeLight(Vector3(5.0f, 10.0f, 0.0f), 1.0f);
+    auto body = Primitives::createMesh(PrimitiveType::Capsule);
+    auto head = Primitives::createMesh(PrimitiveType::Sphere);
+    auto material = std::make_shared<Material>("Body", Color::blue());
+    for (int i = 0; i < 200; ++i) {
+        auto& character = makeObject("Character");
+        character.transform().setPosition(
+            Vector3(static_cast<float>(i % 20) - 10.0f, 1.0f, static_cast<float>(i / 20) - 5.0f));
+        character.addComponent<MeshFilter>().setSharedMesh(body);
+        character.addComponent<MeshRenderer>().setSharedMaterial(material);
+        auto& top = makeObject("Head", &character.transform());
+        top.transform().setLocalPosition(Vector3(0.0f, 1.2f, 0.0f));
+        top.addComponent<MeshFilter>().setSharedMesh(head);
+        top.addComponent<MeshRenderer>().setSharedMaterial(material);
+    }
+    render();
+    const auto& stats = Renderer::current().stats();
+    EXPECT_EQ(stats.meshInstances, 401);
+    // Shadow and colour passes of three batches, and the post-processing pass.
+    EXPECT_EQ(stats.drawCalls, 3 * 2 + 1);
+}
+
+class BadRenderInputTest : public DrawTest {};
+
+TEST_F(BadRenderInputTest, ABrokenShaderIsNamedAndDrawsAVisiblePlaceholder) {
+    const std::filesystem::path assets = dataDir() / "assets";
+    std::filesystem::create_directories(assets / "shaders");
+    for (const auto& entry : std::filesystem::directory_iterator(Renderer::shaderFolder()))
+        std::filesystem::copy_file(entry.path(), assets / "shaders" / entry.path().filename());
+    std::ofstream(assets / "shaders" / "lit.frag") << "#version 330 core\nthis is not a shader\n";
+    AssetDatabase::setRoot(assets);
+
+    makeTopCamera(Color::black());
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::white());
+    auto frame = render();
+    const std::string brokenFile = (assets / "shaders" / "lit.frag").string();
+    EXPECT_TRUE(log().containsFragment("'" + brokenFile + "' does not compile")) << "the error names the file";
+    EXPECT_EQ(log().count(LogLevel::Error), 1u);
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(1.0f, 0.0f, 1.0f));
+}
+
+TEST_F(BadRenderInputTest, AMissingOrBrokenImageIsNamedAndReplacedByAPlaceholder) {
+    const std::filesystem::path missing = dataDir() / "no-such-picture.png";
+    auto texture = Texture2D::loadImage(missing);
+    EXPECT_TRUE(log().containsFragment("Cannot load the image '" + missing.string() + "'"));
+    ASSERT_EQ(texture->width(), 8);
+    EXPECT_EQ(texture->getPixel(0, 0), Color(1.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(texture->getPixel(2, 0), Color::black());
+
+    std::ofstream(dataDir() / "broken.png") << "not a picture";
+    EXPECT_EQ(Texture2D::loadImage(dataDir() / "broken.png")->width(), 8);
+    EXPECT_TRUE(log().containsFragment("broken.png"));
+}
+
+TEST_F(BadRenderInputTest, APngWrittenAndReadBackKeepsItsPixelsAndRowOrder) {
+    Texture2D picture(3, 2, Color::black());
+    picture.setPixel(0, 0, Color::red());    // bottom left
+    picture.setPixel(2, 1, Color::green());  // top right
+    const auto file = dataDir() / "picture.png";
+    ASSERT_TRUE(picture.savePng(file));
+    auto loaded = Texture2D::loadImage(file);
+    ASSERT_EQ(loaded->width(), 3);
+    EXPECT_EQ(loaded->getPixel(0, 0), Color::red());
+    EXPECT_EQ(loaded->getPixel(2, 1), Color::green());
+    EXPECT_FALSE(picture.savePng(dataDir() / "no-folder" / "x.png"));
+}

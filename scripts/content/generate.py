@@ -713,8 +713,16 @@ def transition_agent():
            oid="loadingBarBG"),
         ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0})],
            ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
-        localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText")),
+        progress_text(),
     ], rect={})
+
+
+def progress_text():
+    """The loading bar's label: hidden until a transition shows the bar (the agent hides only the
+    cover, the bar and its background when it wakes)."""
+    label = localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText"))
+    label["components"][0]["enabled"] = False
+    return label
 
 
 def hint_popup():

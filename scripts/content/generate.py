@@ -362,7 +362,7 @@ def character(name, tag, layer, body_rgba, controller, is_player):
 
 def player_object(level, position):
     return character("Player", "Player", PLAYER, color(0.2, 0.45, 0.95), {
-        "_playerSpeed": 5.0, "_shootRange": 6.0, "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
+        "_playerSpeed": 5.0, "_shootRange": level.get("playerShootRange", 6.0), "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
     }, True) | {"id": "player", "transform": {"position": position}}
 
 
@@ -384,6 +384,9 @@ def bots(level_tables):
 BOT_KINDS = {
     "Bench": {"health": 1000000000, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5,
               "lootRange": 6.0},
+    # Nobody in range of anybody: the night's frames without shots (and so without spawns).
+    "BenchCalm": {"health": 1000000000, "damage": 0, "shootRange": 0.0, "minOrbit": 2.5, "maxOrbit": 4.5,
+                  "lootRange": 0.0},
     "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
     "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
     "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
@@ -844,6 +847,8 @@ def bench_levels():
                      night=100000.0, botKind="Bench", playerHealth=1000000000, buildings=6, zone=size * 2.0,
                      spread=1.0)
         level_template(level, "Bench%d" % bots_count, "templates/bench", "data/bench")
+        calm = dict(level, botKind="BenchCalm", playerShootRange=0.0)
+        level_template(calm, "BenchCalm%d" % bots_count, "templates/bench", "data/bench")
 
 
 def main():
@@ -857,7 +862,7 @@ def main():
         shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
     guns()
     pickups()
-    bots(LEVELS + [{"botKind": "Bench"}])
+    bots(LEVELS + [{"botKind": "Bench"}, {"botKind": "BenchCalm"}])
     looks()
     for level in LEVELS:
         level_template(level)

@@ -388,7 +388,7 @@ BOT_KINDS = {
     "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
     "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
     "Elite": {"health": 120, "damage": 7, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 10, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Champion": {"health": 130, "damage": 9, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
@@ -713,8 +713,16 @@ def transition_agent():
            oid="loadingBarBG"),
         ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0})],
            ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
-        localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText")),
+        progress_text(),
     ], rect={})
+
+
+def progress_text():
+    """The loading bar's label: hidden until a transition shows the bar (the agent hides only the
+    cover, the bar and its background when it wakes)."""
+    label = localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText"))
+    label["components"][0]["enabled"] = False
+    return label
 
 
 def hint_popup():

@@ -12,6 +12,7 @@
 #include "game/player/Grave.h"
 #include "game/shared/Events.h"
 #include "game/shared/Layers.h"
+#include "game/weapons/GunModels.h"
 
 using namespace engine;
 using Vexlo::Event;
@@ -202,13 +203,7 @@ void EnemyController::onTriggerEnter(Collider& other) {
 void EnemyController::pickUp(Collectable& collectable) {
     if (collectable.gun) {
         stopGun();
-        const size_t count = std::min(_gunPrefabs.size(), _guns.size());
-        for (size_t i = 0; i < count; ++i) {
-            if (!_guns[i]) continue;
-            const bool match = _gunPrefabs[i] == collectable.gun;
-            _guns[i]->setActive(match);
-            if (match) _activeGun = _guns[i];
-        }
+        _activeGun = GunModels::show(_gunPrefabs, _guns, collectable.gun, _activeGun);
     }
     _damageIncrease += collectable.plusDamage;
     _enemyMaxHealth += collectable.plusHealth;

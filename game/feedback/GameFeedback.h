@@ -1,12 +1,10 @@
 #pragma once
 // The game's sound and vibration: it builds the audio manager, the effect player with the game's
-// sound assets (data/audio/<key>.asset.json, whose clips scripts/make-sounds.py makes), the
-// music and the haptic manager, and turns the match's events into effects: day and night stingers (CAN_FIGHT), a bot's
-// death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED). Shots, hits, pick-ups, boosts
-// and menu buttons send no event, so their code calls the static entries below.
-
-#include <memory>
-#include <vector>
+// sound assets (data/audio/<key>.asset.json, whose clips scripts/make-sounds.py makes), the music
+// and the haptic manager, and turns the match's events into effects: day and night stingers
+// (CAN_FIGHT), a bot's death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED).
+// Shots, hits, pick-ups, boosts and menu buttons send no event: the MatchWatcher it adds notices
+// them and calls the static entries below, which the match's code may also call itself.
 
 #include "audio/AudioFX.h"
 #include "audio/BasicAudioSO.h"

@@ -9,6 +9,7 @@
 #include "game/player/Grave.h"
 #include "game/shared/Events.h"
 #include "game/shared/Layers.h"
+#include "game/weapons/GunModels.h"
 
 using namespace engine;
 using Vexlo::Event;
@@ -133,14 +134,7 @@ void PlayerController::onTriggerEnter(Collider& other) {
 void PlayerController::pickUp(Collectable& collectable) {
     if (collectable.gun) {
         stopGun();
-        // A gun that matches no entry hides every model and keeps the active one (still firing).
-        const size_t count = std::min(_gunPrefabs.size(), _guns.size());
-        for (size_t i = 0; i < count; ++i) {
-            if (!_guns[i]) continue;
-            const bool match = _gunPrefabs[i] == collectable.gun;
-            _guns[i]->setActive(match);
-            if (match) _activeGun = _guns[i];
-        }
+        _activeGun = GunModels::show(_gunPrefabs, _guns, collectable.gun, _activeGun);
     }
     _currentDamage += collectable.plusDamage;
     _playerMaxHealth += collectable.plusHealth;

@@ -91,18 +91,6 @@ private:
     std::vector<int> _taken;
 };
 
-/// Placed before the database in a scene, it takes every free file descriptor when it wakes (the
-/// documents are read by then), so the database's start-up finds its files unopenable.
-class DescriptorThief : public engine::Component {
-public:
-    static std::unique_ptr<NoFreeFileDescriptors>& taken() {
-        static std::unique_ptr<NoFreeFileDescriptors> holder;
-        return holder;
-    }
-    void awake() override { taken() = std::make_unique<NoFreeFileDescriptors>(); }
-    ENGINE_REFLECT(DescriptorThief, "VexloTest.DescriptorThief", engine::Component)
-};
-
 /// While alive, files cannot grow past a few bytes, as on a full disk.
 class TinyFileSizeLimit {
 public:
@@ -159,9 +147,8 @@ protected:
     }
 
     /// Loads a scene holding the database and a migration manager; start-up runs while it loads.
-    Database& startDatabase(const std::string& templateMember = R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})",
-                            const std::string& firstObject = "") {
-        writeAsset("scenes/Start.scene.json", R"({"objects":[)" + firstObject + R"(
+    Database& startDatabase(const std::string& templateMember = R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})") {
+        writeAsset("scenes/Start.scene.json", R"({"objects":[
             {"name":"Database","components":[{"type":"Database","fields":{
                 "_saveData":[{"asset":"data/DataSO.asset.json"},{"asset":"data/Settings.asset.json"}],
                 "_migrationManager":{"ref":"migrations"}}}]},
@@ -275,31 +262,47 @@ TEST_F(DatabaseTest, AMigrationStoppedBeforeItsWritesRunsAgainFromTheOldFiles) {
     EXPECT_EQ(engine::Json::parse(readSave("DataSO_0.sdata"))["level"], 512);  // migrated once, not twice
 }
 
-TEST_F(DatabaseTest, AFileThatCannotBeOpenedStaysAndIsNeverWrittenOver) {
-    writeSave("DataSO_0.sdata", R"({"level":42,"version":102000})");
-    const engine::Bytes progress = engine::Files::readAll(savePath("DataSO_0.sdata"));
-    Database* database =
-        &startDatabase(R"("_versionPrefab":{"prefab":"templates/Migrations.prefab.json"})",
-                       R"({"name":"Thief","components":[{"type":"VexloTest.DescriptorThief"}]},)");
-    DescriptorThief::taken().reset();
+TEST_F(DatabaseTest, AFileThatCannotBeReadStaysAndIsNeverWrittenOver) {
+    // A save file whose reads fail with an I/O error, as on a failing card: a link to this
+    // process's own memory file, which opens but cannot be read from its start.
+    std::filesystem::create_directories(dataDir() / "savedata");
+    std::filesystem::create_symlink("/proc/self/mem", savePath("DataSO_0.sdata"));
+    Database& database = startDatabase();
     EXPECT_TRUE(log().contains(engine::LogLevel::Error,
-                               "[Database::loadGame] Could not open file '" + savePath("DataSO_0.sdata") +
-                                   "': Too many open files. The file is left as it is and will not be saved during "
+                               "[Database::loadGame] Could not read file '" + savePath("DataSO_0.sdata") +
+                                   "': Input/output error. The file is left as it is and will not be saved during "
                                    "this run."));
     EXPECT_FALSE(log().containsFragment("Could not find file"));
     EXPECT_FALSE(engine::Files::exists(savePath("DataSO_0.sdata.corrupt")));
     EXPECT_EQ(record().level, 1);  // the reset values, in memory only
 
     record().level = 3;
-    database->saveGame();
-    EXPECT_EQ(engine::Files::readAll(savePath("DataSO_0.sdata")), progress);
+    database.saveGame();
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath("DataSO_0.sdata")));  // not replaced
+    EXPECT_EQ(std::filesystem::read_symlink(savePath("DataSO_0.sdata")), "/proc/self/mem");
     EXPECT_EQ(readSave("VexloTest.SettingsSO_1.sdata"), R"({"volume":3})");  // the others are saved
+}
 
-    // The next start reads the player's progress again.
-    engine::AssetDatabase::unloadAll();
-    world().unloadScene(*world().loadedScenes().front());
-    startDatabase();
-    EXPECT_EQ(record().level, 42);
+TEST_F(DatabaseTest, AFileThatCannotBeOpenedSaysWhy) {
+    // No free file descriptor: only the file layer is exercised here, because the sanitizers
+    // themselves need descriptors for their checks.
+    writeSave("DataSO_0.sdata", R"({"level":42})");
+    std::exception_ptr failure;
+    {
+        const NoFreeFileDescriptors busy;
+        try {
+            (void)engine::Files::readAll(savePath("DataSO_0.sdata"));
+        } catch (...) {
+            failure = std::current_exception();  // looked at once descriptors are free again
+        }
+    }
+    std::string message;
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const engine::FileError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Could not open file '" + savePath("DataSO_0.sdata") + "': Too many open files");
 }
 
 TEST_F(DatabaseTest, AFailedSaveLogsTheFileAndTheReasonAndLeavesNoTemporaryFile) {

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioBackend.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/audio/SoundFiles.h"
 #include "tests/support/EngineFixture.h"
@@ -98,6 +99,30 @@ TEST_F(VirtualOutputTest, PositionalSoundsFadeWithDistanceAndPanToTheirSide) {
     }
     EXPECT_NEAR(right, 0.5f * 0.25f * std::sqrt(2.0f), 0.01f);
     EXPECT_NEAR(left, 0.0f, 0.01f);
+}
+
+TEST_F(VirtualOutputTest, WithoutAListenerTheMainCameraHears) {
+    auto& cameraObject = makeObject("Camera");
+    cameraObject.setTag(engine::Camera::kMainCameraTag);
+    cameraObject.addComponent<engine::Camera>();
+    cameraObject.transform().setPosition({10.0f, 0.0f, 0.0f});
+    EXPECT_EQ(engine::AudioSystem::current().listenerState().position, engine::Vector3(10.0f, 0.0f, 0.0f));
+    // The sound sits 2 m to the camera's left: quieter by distance, and on the left.
+    source->setSpatialBlend(1.0f);
+    source->transform().setPosition({8.0f, 0.0f, 0.0f});
+    source->play();
+    step(2, 0.1f);
+    float left = 0.0f, right = 0.0f;
+    for (size_t i = 0; i < output().captured().size(); i += 2) {
+        left = std::max(left, std::abs(output().captured()[i]));
+        right = std::max(right, std::abs(output().captured()[i + 1]));
+    }
+    EXPECT_NEAR(left, 0.5f * 0.5f * std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(right, 0.0f, 0.01f);
+
+    // A listener, once there, takes over from the camera.
+    makeObject("Ear").addComponent<engine::AudioListener>();
+    EXPECT_EQ(engine::AudioSystem::current().listenerState().position, engine::Vector3(0.0f));
 }
 
 TEST_F(VirtualOutputTest, AStreamedClipSoundsLikeItsDecodedTwinAndLoops) {

@@ -25,6 +25,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # Physics layers (numbers; the masks in game/shared/Layers.h are 1 << number).
 DEFAULT, PLAYER, COLLECTABLE, HITBOX, ENEMY, BULLET, BUILDING, GRENADE, ZONE = 0, 7, 9, 10, 11, 12, 13, 14, 15
 SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad": 5}
+LIGHT_DIRECTIONAL = 1  # engine.Light types: Spot 0, Directional 1, Point 2 (the default)
 
 # ---- what the C++ sources declare ----------------------------------------------------------------
 
@@ -829,7 +830,7 @@ def start_scene():
                 "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
                 "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
-        obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
+        obj("Sun", [comp("engine.Light", {"type": LIGHT_DIRECTIONAL})], rotation=vec(50, -30, 0)),
     ]
     objects = app_start_objects() + objects + app_flow_objects()
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
@@ -26,6 +27,7 @@ void quitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER); 
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, WindowStatus& status, std::string& error) {
+    const DriverAllocations driverSetUp;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         status = WindowStatus::NoDisplay;
         error = std::string("no display available (") + SDL_GetError() + ")";

@@ -16,7 +16,9 @@ public:
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
 #else
-    DriverAllocations() = default;
+    // Not defaulted, so a guard held only for its scope reads as used.
+    DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
+    ~DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

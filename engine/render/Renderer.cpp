@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -140,6 +141,7 @@ Renderer::Device::~Device() {
 }
 
 void Renderer::Device::initialise() {
+    const DriverAllocations driverSetUp;
     initialised = true;
     const std::filesystem::path folder = Renderer::shaderFolder();
     lit = std::make_unique<ShaderProgram>(folder, "lit");
@@ -562,9 +564,15 @@ Renderer::~Renderer() = default;
 
 Renderer& Renderer::current() { return Engine::current().service<Renderer>(); }
 
-void Renderer::render(int width, int height) { _device->renderFrame(width, height); }
+// Draw calls compile shader variants and start the driver's worker threads on first use; the
+// driver keeps what that allocates (see DriverAllocations).
+void Renderer::render(int width, int height) {
+    const DriverAllocations driverWork;
+    _device->renderFrame(width, height);
+}
 
 void Renderer::renderCamera(Camera& camera) {
+    const DriverAllocations driverWork;
     if (World::currentOrNull()) _device->renderSingle(camera);
 }
 

@@ -340,10 +340,15 @@ def character(name, tag, layer, body_rgba, controller, is_player):
     if not is_player:
         children.append(shape("Sphere", color(1.0, 0.9, 0.1), "Emoji", oid="emoji", position=vec(0, 2.6, 0),
                               scale=vec(0.35, 0.35, 0.35)))
-        children.append(world_label("NameLabel", "nameCanvas", 3.0,
-                                    obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24,
-                                                                       "color": color(1, 1, 1)}, cid="nameText")],
-                                        rect={"_sizeDelta": {"x": 2.0, "y": 0.4}})))
+        # The name rides on the health bar's canvas, which turns toward the camera (its back
+        # side: a bar reads the same both ways, a name is turned round). Text sizes count in the
+        # canvas's units (metres), so it is drawn at 24 px and scaled to about 0.4 m.
+        health_bar = next(c for c in children if c["name"] == "HealthBar")
+        health_bar["children"].append(
+            obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": 4,
+                                               "color": color(1, 1, 1)}, cid="nameText")],
+                rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, position=vec(0, 0.45, 0),
+                rotation=vec(0, 180, 0), scale=vec(0.016, 0.016, 0.016)))
     # The bar's image: HealthBar sits on the bar, a child of the character.
     for child in children:
         if child["name"] == "HealthBar" and have("HealthBar"):

@@ -1,5 +1,8 @@
 # Entry points. `make run` and `make test` do all the set-up on a fresh Debian machine.
-JOBS ?= $(shell nproc)
+# One job a core, but no more than one for every 2 GB of free memory: linking the sanitizer build's
+# test programs in parallel takes that much each.
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2 / 2097152)}' /proc/meminfo); \
+          [ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang

@@ -38,11 +38,11 @@ void send(engine::Component& sender, const char* name) {
 }
 
 /// The bench level in place and its match started, stepped until the first night runs.
-void startNight(engine::Engine& engine, int bots) {
+void startNight(engine::Engine& engine, const std::string& fixture) {
     engine::Physics::settings().loadFile((engine::AssetDatabase::root() / arena::kPhysicsSettingsPath).string());
     auto& dispatcher = engine::SceneObject::create("Dispatcher").addComponent<Vexlo::Dispatcher>();
     engine::SceneObject::create("GraveParent").setTag("GraveParent");
-    engine::instantiate(engine::AssetDatabase::loadPrefab("templates/bench/Bench" + std::to_string(bots) + ".prefab.json"));
+    engine::instantiate(engine::AssetDatabase::loadPrefab("templates/bench/" + fixture + ".prefab.json"));
     send(dispatcher, Events::SPAWN_ENEMY);
     send(dispatcher, Events::LEVEL_LOADED);
     engine.step(kStep);
@@ -51,14 +51,13 @@ void startNight(engine::Engine& engine, int bots) {
     for (int i = 0; i < 120; ++i) engine.step(kStep);
 }
 
-void BM_NightFrame(benchmark::State& state) {
+void nightFrames(benchmark::State& state, const std::string& fixture) {
     engine::Log::setConsoleEnabled(false);
     engine::Random::seed(7);
     arena::registerGameTypes();
-    const int bots = static_cast<int>(state.range(0));
     {
         engine::Engine engine;
-        startNight(engine, bots);
+        startNight(engine, fixture);
         const uint64_t allocationsBefore = bench::allocationCount();
         for (auto _ : state) engine.step(kStep);
         const double frames = static_cast<double>(state.iterations());
@@ -69,7 +68,14 @@ void BM_NightFrame(benchmark::State& state) {
     }
     engine::AssetDatabase::unloadAll();
 }
+void BM_NightFrame(benchmark::State& state) { nightFrames(state, "Bench" + std::to_string(state.range(0))); }
 BENCHMARK(BM_NightFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+/// The same nights with every shooting range at zero: what a frame costs without shots and spawns.
+void BM_NightFrameWithoutShots(benchmark::State& state) {
+    nightFrames(state, "BenchCalm" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_NightFrameWithoutShots)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 /// Level 1 played by autoplay from the first touch to its end: game seconds per real second.
 void BM_AutoplayMatch(benchmark::State& state) {

@@ -124,6 +124,11 @@ void Dispatcher::SendFrame::releaseOrphans() {
     _orphans = nullptr;
 }
 
+uint64_t Dispatcher::nextLayoutStamp() {
+    static uint64_t last = 0;  // main thread only, like every dispatcher call
+    return ++last;
+}
+
 engine::Object& Dispatcher::globalListener() {
     static engine::Object global("_GlobalListener");
     return global;
@@ -139,6 +144,7 @@ void Dispatcher::sendEnded(Table& table) {
 
 Dispatcher::Table& Dispatcher::tableToAddTo(const std::string& eventName) {
     Slot& slot = _names.findOrInsert(eventName, detail::EventNames::hashOf(eventName));
+    if (!slot.table || !slot.listed) layoutChanged();
     if (!slot.table) slot.table = std::make_unique<Table>();
     slot.listed = true;
     return *slot.table;
@@ -146,6 +152,7 @@ Dispatcher::Table& Dispatcher::tableToAddTo(const std::string& eventName) {
 
 void Dispatcher::unlist(Slot& slot) {
     slot.listed = false;
+    layoutChanged();
     if (slot.table->activeSends == 0) return;  // kept, empty, for the name's next listener
     slot.table->retired = true;
     _detached.push_back(std::move(slot.table));
@@ -175,6 +182,7 @@ void Dispatcher::nullcheckOperation(const std::string& eventName) {
     _detached.push_back(std::move(slot->table));
     slot->table = std::move(purged);
     if (slot->table->liveCount == 0) slot->listed = false;
+    layoutChanged();
 }
 
 size_t Dispatcher::listenerCount(const std::string& eventName) const {

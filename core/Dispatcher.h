@@ -108,19 +108,24 @@ public:
 private:
     // Names are short: comparing them in words beats a library call.
     static bool sameText(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
+        const size_t n = a.size();
+        if (n != b.size()) return false;
         const char* p = a.data();
         const char* q = b.data();
-        size_t n = a.size();
-        for (; n >= 8; n -= 8, p += 8, q += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, p, 8);
-            std::memcpy(&y, q, 8);
-            if (x != y) return false;
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                if (p[i] != q[i]) return false;
+            return true;
         }
-        for (; n > 0; --n)
-            if (*p++ != *q++) return false;
-        return true;
+        // Whole words, the last one overlapping the one before when the length is not a multiple.
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(p + i) != word(q + i)) return false;
+        return word(p + n - 8) == word(q + n - 8);
+    }
+    static uint64_t word(const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
     }
     void grow();
 
@@ -191,7 +196,7 @@ private:
             dispatcher._innermostSend = this;
             ++_table.activeSends;
         }
-        ~SendFrame() {
+        [[gnu::always_inline]] ~SendFrame() {
             --_table.activeSends;
             if (!_dispatcher) {
                 releaseOrphans();
@@ -220,10 +225,19 @@ private:
         const Slot* slot = _names.find(eventName, hash);
         return slot && slot->listed ? slot->table.get() : nullptr;
     }
+    /// The same, remembered in the event until the name layout changes.
     template <class TEventData>
     Table* listedTable(const Event<TEventData>& eventData) const {
-        return listedTable(eventData.eventName(), eventData.eventNameHash());
+        auto& lookup = eventData.nameLookup();
+        if (lookup.stamp == _layoutStamp) [[likely]]
+            return static_cast<Table*>(lookup.table);
+        Table* table = listedTable(eventData.eventName(), eventData.eventNameHash());
+        lookup = {_layoutStamp, table};
+        return table;
     }
+    /// Called whenever a name's listed table appears, goes or is replaced.
+    void layoutChanged() { _layoutStamp = nextLayoutStamp(); }
+    static uint64_t nextLayoutStamp();
     /// The name's listed table, made or listed again when needed.
     Table& tableToAddTo(const std::string& eventName);
     /// Takes the name's table off the list; a table that sends still walk lives on until they end.
@@ -252,6 +266,7 @@ private:
     detail::EventNames _names;
     std::vector<std::unique_ptr<Table>> _detached;  // tables that sends still walk
     SendFrame* _innermostSend = nullptr;
+    uint64_t _layoutStamp = nextLayoutStamp();  // unique for the whole run, so events cannot mistake it
 };
 
 // ---- templates -------------------------------------------------------------------------------

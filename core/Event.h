@@ -1,6 +1,7 @@
 #pragma once
 // The record of one send: an event name and one data value.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,18 @@ public:
     void setEventName(std::string eventName) {
         _eventName = std::move(eventName);
         _nameHash = hashOf(_eventName);
+        _lookup = {};
     }
     /// The name's hash, computed once so that repeated sends of one event do not hash again.
     [[nodiscard]] size_t eventNameHash() const { return _nameHash; }
+
+    /// Where a dispatcher last found this event's name: valid while the dispatcher's name layout
+    /// still carries `stamp` (stamps are never reused). Kept by the dispatcher only.
+    struct NameLookup {
+        uint64_t stamp = 0;
+        void* table = nullptr;
+    };
+    [[nodiscard]] NameLookup& nameLookup() const { return _lookup; }
     [[nodiscard]] const TEventData& data() const { return _data; }
     [[nodiscard]] TEventData& data() { return _data; }
     void setData(TEventData data) { _data = std::move(data); }
@@ -43,6 +53,7 @@ private:
 
     std::string _eventName;
     size_t _nameHash;
+    mutable NameLookup _lookup;
     TEventData _data;
     bool _stopPropagate = false;
 };

@@ -10,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev libopenal-dev libvorbis-dev
   nlohmann-json3-dev libglm-dev
   mesa-utils libgl1-mesa-dri libegl-mesa0
+  python3
 )
 
 missing=()

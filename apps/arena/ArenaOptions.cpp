@@ -67,7 +67,6 @@ std::string checkCombination(const ArenaOptions& o) {
     if (!o.screenshotFile.empty()) {
         if (o.headless) return "--screenshot draws a picture; it cannot be combined with --headless";
         if (o.simulate) return "--screenshot draws one run; it cannot be combined with --simulate";
-        if (o.seconds) return "--screenshot takes the frame to draw from --frames; drop --seconds";
     }
     if (o.levels && !o.autoplay && !o.simulate) return "--levels needs --autoplay (or --simulate)";
     return {};
@@ -88,7 +87,7 @@ std::string arenaUsage() {
            "  --audio-out FILE  write the run's sound to FILE (WAV) instead of playing it\n"
            "  --lang CODE       show the texts in this language (de, de-DE) instead of the system's\n"
            "  --device NAME     run as if on the device of this model name (weak-device rules)\n"
-           "  --screenshot FILE render off screen and write frame N of --frames (1) to FILE (PNG)\n"
+           "  --screenshot FILE render off screen and write the last frame (of --frames or --seconds) to FILE\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"

@@ -121,6 +121,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
             recording.save(plan.recordFile);
         }
         outcome.soundWritten = finishGameAudio(plan.audioOut);
+        if (plan.onLastFrame) plan.onLastFrame(engine);
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

@@ -39,6 +39,8 @@ struct PlayPlan {
     /// Called once the engine and the input are set up, before the first frame (a window joins
     /// the run here).
     std::function<void(engine::Engine&)> onEngineReady;
+    /// Called after the last frame, while the engine still runs (a picture of it is taken here).
+    std::function<void(engine::Engine&)> onLastFrame;
 };
 
 struct PlayOutcome {

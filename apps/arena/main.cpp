@@ -66,6 +66,10 @@ int play(const arena::ArenaOptions& options) {
     plan.audioOut = options.audioOut;
     if (window) plan.onEngineReady = [&window](engine::Engine& engine) { window->attach(engine, false); };
     int status = 0;
+    if (!options.screenshotFile.empty())
+        plan.onLastFrame = [&](engine::Engine&) {
+            if (!arena::writeScreenshot(options.screenshotFile)) status = 1;
+        };
     try {
         auto print = [](const autoplay::MatchResult& result) {
             std::printf("%s\n", result.toLine().c_str());
@@ -75,7 +79,6 @@ int play(const arena::ArenaOptions& options) {
             return g_interrupted != 0 || (window && window->closeRequested());
         });
         if (outcome.unfinished) print(*outcome.unfinished);
-        if (!options.screenshotFile.empty() && !arena::writeScreenshot(options.screenshotFile)) status = 1;
         if (!outcome.soundWritten) return 1;
     } catch (const engine::InputRecordingError& e) {
         std::fprintf(stderr, "arena: cannot record: %s\n", e.what());

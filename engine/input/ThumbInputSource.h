@@ -29,6 +29,8 @@ public:
     [[nodiscard]] bool fingerDown() const { return _down; }
     [[nodiscard]] Vector2 fingerPosition() const { return _position; }
     [[nodiscard]] const Settings& settings() const { return _settings; }
+    /// Pixels of travel for a full deflection (a joystick's range, once it is known).
+    void setReach(float pixels) { _settings.reach = pixels; }
 
     /// Advances the finger by the frame's unscaled time, so a replay at the same frame rate matches.
     RawInputState poll() override;

@@ -250,9 +250,12 @@ void PhysicsWorld::extract(ColliderEntry& entry) {
 }
 
 btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rigidbody) const {
-    for (Collider* c : rigidbody.sceneObject().getComponents<Collider>())
-        if (c->_entry && c->_entry->body == &rigidbody) return asBody(c->_entry->object.get());
-    return nullptr;
+    // Visited in place: forces are added every frame, a collider list each time would allocate.
+    btRigidBody* found = nullptr;
+    rigidbody.sceneObject().forEachComponent<Collider>([&](Collider& c) {
+        if (!found && c._entry && c._entry->body == &rigidbody) found = asBody(c._entry->object.get());
+    });
+    return found;
 }
 
 // ---- stepping -------------------------------------------------------------------------------

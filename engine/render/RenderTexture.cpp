@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/DriverAllocations.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::create() {
+    const DriverAllocations driverWork;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenTextures(1, &_color);
@@ -69,6 +71,7 @@ std::shared_ptr<Texture2D> RenderTexture::readPixels(const Rect& area) const {
     auto texture = std::make_shared<Texture2D>(x1 - x0, y1 - y0, Color::clear(), name());
     if (texture->width() == 0 || texture->height() == 0) return texture;
     std::vector<unsigned char> bytes(static_cast<size_t>(texture->width()) * texture->height() * 4);
+    const DriverAllocations driverWork;
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, const_cast<RenderTexture*>(this)->framebuffer());

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -109,6 +110,10 @@ struct Renderer::Device {
     void uploadInstances();
 
     void renderFrame(int width, int height);
+    void renderSingle(Camera& camera);
+    /// The world-space canvases, and the first directional light (false when there is none).
+    void collectCanvases(std::vector<const Canvas*>& overlays, std::vector<const Canvas*>& worldCanvases);
+    bool findLight(DirectionalLight& light);
     void renderCamera(Camera& camera, const std::vector<const Canvas*>& worldCanvases, const DirectionalLight& light,
                       bool hasLight, bool& shadowDrawn, Matrix4& lightViewProjection);
     void drawShadowMap(const DirectionalLight& light, Matrix4& lightViewProjection);
@@ -136,6 +141,7 @@ Renderer::Device::~Device() {
 }
 
 void Renderer::Device::initialise() {
+    const DriverAllocations driverSetUp;
     initialised = true;
     const std::filesystem::path folder = Renderer::shaderFolder();
     lit = std::make_unique<ShaderProgram>(folder, "lit");
@@ -455,6 +461,44 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     drawPost(sceneTarget->colorTexture(), static_cast<float>(width) / static_cast<float>(height));
 }
 
+void Renderer::Device::collectCanvases(std::vector<const Canvas*>& overlays, std::vector<const Canvas*>& worldCanvases) {
+    // Canvases that sort on their own: roots, and nested ones with their own sorting.
+    for (Canvas* canvas : World::current().findObjectsOfType<Canvas>()) {
+        if (!canvas->isActiveAndEnabled() || (!canvas->isRootCanvas() && !canvas->overrideSorting)) continue;
+        (canvas->rootCanvas().renderMode == RenderMode::WorldSpace ? worldCanvases : overlays).push_back(canvas);
+    }
+    auto bySortingOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    std::stable_sort(overlays.begin(), overlays.end(), bySortingOrder);
+    std::stable_sort(worldCanvases.begin(), worldCanvases.end(), bySortingOrder);
+}
+
+bool Renderer::Device::findLight(DirectionalLight& light) {
+    for (Light* l : World::current().findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
+            light.direction = math::normalized(l->transform().forward());
+            light.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            return true;
+        }
+    return false;
+}
+
+void Renderer::Device::renderSingle(Camera& camera) {
+    if (!initialised) initialise();
+    ++frame;
+    stats = FrameStats{};
+    if (!camera.targetTexture()) ensureTarget(frameTarget, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    Canvas::forceUpdateCanvases();
+    std::vector<const Canvas*> overlays, worldCanvases;
+    collectCanvases(overlays, worldCanvases);
+    DirectionalLight light;
+    const bool hasLight = findLight(light);
+    bool shadowDrawn = false;
+    Matrix4 lightViewProjection(1.0f);
+    stats.cameras = 1;
+    renderCamera(camera, worldCanvases, light, hasLight, shadowDrawn, lightViewProjection);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::Device::renderFrame(int width, int height) {
     if (!initialised) initialise();
     ++frame;
@@ -471,25 +515,10 @@ void Renderer::Device::renderFrame(int width, int height) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     stats.cameras = static_cast<int>(cameras.size());
 
-    // Canvases that sort on their own: roots, and nested ones with their own sorting.
     std::vector<const Canvas*> overlays, worldCanvases;
-    for (Canvas* canvas : world->findObjectsOfType<Canvas>()) {
-        if (!canvas->isActiveAndEnabled() || (!canvas->isRootCanvas() && !canvas->overrideSorting)) continue;
-        (canvas->rootCanvas().renderMode == RenderMode::WorldSpace ? worldCanvases : overlays).push_back(canvas);
-    }
-    auto bySortingOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
-    std::stable_sort(overlays.begin(), overlays.end(), bySortingOrder);
-    std::stable_sort(worldCanvases.begin(), worldCanvases.end(), bySortingOrder);
-
+    collectCanvases(overlays, worldCanvases);
     DirectionalLight light;
-    bool hasLight = false;
-    for (Light* l : world->findObjectsOfType<Light>())
-        if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
-            light.direction = math::normalized(l->transform().forward());
-            light.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            hasLight = true;
-            break;
-        }
+    const bool hasLight = findLight(light);
 
     bool shadowDrawn = false;
     Matrix4 lightViewProjection(1.0f);
@@ -535,7 +564,17 @@ Renderer::~Renderer() = default;
 
 Renderer& Renderer::current() { return Engine::current().service<Renderer>(); }
 
-void Renderer::render(int width, int height) { _device->renderFrame(width, height); }
+// Draw calls compile shader variants and start the driver's worker threads on first use; the
+// driver keeps what that allocates (see DriverAllocations).
+void Renderer::render(int width, int height) {
+    const DriverAllocations driverWork;
+    _device->renderFrame(width, height);
+}
+
+void Renderer::renderCamera(Camera& camera) {
+    const DriverAllocations driverWork;
+    if (World::currentOrNull()) _device->renderSingle(camera);
+}
 
 void Renderer::present(int windowWidth, int windowHeight) {
     if (!_device->frameTarget) return;

@@ -28,6 +28,9 @@ public:
 
     /// Draws one frame of `width` x `height` pixels into the renderer's frame buffer.
     void render(int width, int height);
+    /// Draws one camera alone into its target texture (or, without one, into the frame buffer),
+    /// post-processing included; overlay canvases are not drawn. Pictures of one view use it.
+    void renderCamera(class Camera& camera);
     /// Copies the last frame to the window's default framebuffer, scaled to its size.
     void present(int windowWidth, int windowHeight);
     /// The last frame's pixels (row 0 at the bottom). Empty before the first frame.

@@ -78,6 +78,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyHooksRun) found.push_back(t);
         return found;
     }
+    /// Calls `visit(T&)` for each component `getComponents<T>()` would list, in the same order,
+    /// without building the list. `visit` must not remove components; ones it adds are visited.
+    template <class T, class F>
+    void forEachComponent(F&& visit) const {
+        for (size_t i = 0; i < _components.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(_components[i].get()); t && !_components[i]->_destroyHooksRun) visit(*t);
+    }
     /// Searches this object, then its descendants depth first.
     template <class T>
     [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {

@@ -58,11 +58,18 @@ public:
     template <class T>
     [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
+        findObjectsOfType(found, includeInactive);
+        return found;
+    }
+    /// The same search into `found` (cleared first), so a caller that keeps the vector between
+    /// frames allocates nothing once it has grown.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
         for (Component* c : _components)
             if (c)
                 if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->sceneObject().activeInHierarchy()))
                     found.push_back(t);
-        return found;
     }
     template <class T>
     [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {

@@ -55,11 +55,23 @@ void Canvas::updateLayout() {
     rect->forceUpdateLayout();
 }
 
+namespace {
+// Kept between calls: the layout pass runs every frame and should not allocate once grown.
+std::vector<Canvas*>& spareCanvasList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
 void Canvas::forceUpdateCanvases() {
     World* world = World::currentOrNull();
     if (!world) return;
-    for (Canvas* canvas : world->findObjectsOfType<Canvas>())
+    // Taken out while in use, so a nested call from a layout hook fills a list of its own.
+    std::vector<Canvas*> canvases = std::move(spareCanvasList());
+    world->findObjectsOfType(canvases);
+    for (Canvas* canvas : canvases)
         if (canvas->isRootCanvas()) canvas->updateLayout();
+    spareCanvasList() = std::move(canvases);
 }
 
 void Canvas::awake() { EventSystem::current(); }

@@ -45,8 +45,10 @@ void RectTransform::placeAgain(const Vector2& anchored) {
     _referenceParent = parent();
     _placed = true;
     setAnchoredPosition(anchored);
-    for (Transform* child : children())
-        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) rectChild->forceUpdateLayout();
+    // By index rather than through children(): this runs for every canvas each frame, and a
+    // copied child list would be a heap allocation per placed rect.
+    for (size_t i = 0; i < childCount(); ++i)
+        if (auto* rectChild = dynamic_cast<RectTransform*>(getChild(i))) rectChild->forceUpdateLayout();
 }
 
 void RectTransform::forceUpdateLayout() { placeAgain(anchoredPosition()); }

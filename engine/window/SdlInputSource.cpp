@@ -29,6 +29,10 @@ bool SdlInputSource::keyFor(int scancode, KeyCode& key) {
         case SDL_SCANCODE_1: key = KeyCode::Alpha1; return true;
         case SDL_SCANCODE_2: key = KeyCode::Alpha2; return true;
         case SDL_SCANCODE_3: key = KeyCode::Alpha3; return true;
+        case SDL_SCANCODE_LCTRL: key = KeyCode::LeftControl; return true;
+        case SDL_SCANCODE_RCTRL: key = KeyCode::RightControl; return true;
+        case SDL_SCANCODE_LSHIFT: key = KeyCode::LeftShift; return true;
+        case SDL_SCANCODE_RSHIFT: key = KeyCode::RightShift; return true;
         default: return false;
     }
 }

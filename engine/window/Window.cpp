@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
@@ -25,9 +27,19 @@ void quitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER); 
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, WindowStatus& status, std::string& error) {
+    const DriverAllocations driverSetUp;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         status = WindowStatus::NoDisplay;
         error = std::string("no display available (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to its off-screen driver when no display answers: a window there would be
+    // seen by nobody, so a visible one counts as having no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!settings.hidden && (driver == "offscreen" || driver == "dummy")) {
+        quitVideo();
+        status = WindowStatus::NoDisplay;
+        error = "no display available";
         return nullptr;
     }
     // Controllers are optional; the window works without them.

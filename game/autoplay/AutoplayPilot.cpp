@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shared/Events.h"
@@ -93,6 +94,7 @@ void AutoplayPilot::update() {
     }
     if (_relandFinger) {
         _relandFinger = false;
+        fitThumbToJoystick();
         steer(Vector2(0.0f));
         return;
     }
@@ -177,6 +179,14 @@ Vector2 AutoplayPilot::awayFromWalls(const Vector3& from, const Vector2& wish) c
         if (clear(other)) return other;
     }
     return -wish;  // boxed in: back out the way it came
+}
+
+void AutoplayPilot::fitThumbToJoystick() {
+    const auto* joystick = engine::World::current().findObjectOfType<engine::FloatingJoystick>();
+    if (!joystick || !joystick->background) return;
+    const float radius = joystick->background->rect().width * 0.5f * joystick->background->lossyScale().x;
+    const float range = radius * joystick->handleRange;
+    if (range > 0.0f) _thumb->setReach(range * 0.95f);
 }
 
 bool AutoplayPilot::tapShownButton() {

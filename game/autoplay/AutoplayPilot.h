@@ -47,6 +47,8 @@ private:
     [[nodiscard]] engine::Vector2 aroundNearestBot(const engine::Vector3& from) const;
     /// `wish` turned by the smallest angle that leaves the way ahead free of buildings.
     [[nodiscard]] engine::Vector2 awayFromWalls(const engine::Vector3& from, const engine::Vector2& wish) const;
+    /// Matches the thumb's reach to the shown joystick's range (a little inside its rim).
+    void fitThumbToJoystick();
     /// Taps the first button on screen that takes a touch; false when none is showing.
     bool tapShownButton();
     void steer(const engine::Vector2& worldDirection);

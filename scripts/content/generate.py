@@ -25,6 +25,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # Physics layers (numbers; the masks in game/shared/Layers.h are 1 << number).
 DEFAULT, PLAYER, COLLECTABLE, HITBOX, ENEMY, BULLET, BUILDING, GRENADE, ZONE = 0, 7, 9, 10, 11, 12, 13, 14, 15
 SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad": 5}
+LIGHT_DIRECTIONAL = 1  # engine.Light types: Spot 0, Directional 1, Point 2 (the default)
 
 # ---- what the C++ sources declare ----------------------------------------------------------------
 
@@ -339,10 +340,15 @@ def character(name, tag, layer, body_rgba, controller, is_player):
     if not is_player:
         children.append(shape("Sphere", color(1.0, 0.9, 0.1), "Emoji", oid="emoji", position=vec(0, 2.6, 0),
                               scale=vec(0.35, 0.35, 0.35)))
-        children.append(world_label("NameLabel", "nameCanvas", 3.0,
-                                    obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24,
-                                                                       "color": color(1, 1, 1)}, cid="nameText")],
-                                        rect={"_sizeDelta": {"x": 2.0, "y": 0.4}})))
+        # The name rides on the health bar's canvas, which turns toward the camera (its back
+        # side: a bar reads the same both ways, a name is turned round). Text sizes count in the
+        # canvas's units (metres), so it is drawn at 24 px and scaled to about 0.4 m.
+        health_bar = next(c for c in children if c["name"] == "HealthBar")
+        health_bar["children"].append(
+            obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": 4,
+                                               "color": color(1, 1, 1)}, cid="nameText")],
+                rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, position=vec(0, 0.45, 0),
+                rotation=vec(0, 180, 0), scale=vec(0.016, 0.016, 0.016)))
     # The bar's image: HealthBar sits on the bar, a child of the character.
     for child in children:
         if child["name"] == "HealthBar" and have("HealthBar"):
@@ -362,7 +368,7 @@ def character(name, tag, layer, body_rgba, controller, is_player):
 
 def player_object(level, position):
     return character("Player", "Player", PLAYER, color(0.2, 0.45, 0.95), {
-        "_playerSpeed": 5.0, "_shootRange": 6.0, "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
+        "_playerSpeed": 5.0, "_shootRange": level.get("playerShootRange", 6.0), "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
     }, True) | {"id": "player", "transform": {"position": position}}
 
 
@@ -384,11 +390,14 @@ def bots(level_tables):
 BOT_KINDS = {
     "Bench": {"health": 1000000000, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5,
               "lootRange": 6.0},
+    # Nobody in range of anybody: the night's frames without shots (and so without spawns).
+    "BenchCalm": {"health": 1000000000, "damage": 0, "shootRange": 0.0, "minOrbit": 2.5, "maxOrbit": 4.5,
+                  "lootRange": 0.0},
     "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
     "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
     "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
     "Elite": {"health": 120, "damage": 7, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 10, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Champion": {"health": 130, "damage": 9, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
@@ -713,8 +722,16 @@ def transition_agent():
            oid="loadingBarBG"),
         ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0})],
            ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
-        localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText")),
+        progress_text(),
     ], rect={})
+
+
+def progress_text():
+    """The loading bar's label: hidden until a transition shows the bar (the agent hides only the
+    cover, the bar and its background when it wakes)."""
+    label = localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText"))
+    label["components"][0]["enabled"] = False
+    return label
 
 
 def hint_popup():
@@ -818,7 +835,7 @@ def start_scene():
                 "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
                 "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],
                 position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
-        obj("Sun", [comp("engine.Light", {})], rotation=vec(50, -30, 0)),
+        obj("Sun", [comp("engine.Light", {"type": LIGHT_DIRECTIONAL})], rotation=vec(50, -30, 0)),
     ]
     objects = app_start_objects() + objects + app_flow_objects()
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))
@@ -836,6 +853,8 @@ def bench_levels():
                      night=100000.0, botKind="Bench", playerHealth=1000000000, buildings=6, zone=size * 2.0,
                      spread=1.0)
         level_template(level, "Bench%d" % bots_count, "templates/bench", "data/bench")
+        calm = dict(level, botKind="BenchCalm", playerShootRange=0.0)
+        level_template(calm, "BenchCalm%d" % bots_count, "templates/bench", "data/bench")
 
 
 def main():
@@ -849,7 +868,7 @@ def main():
         shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
     guns()
     pickups()
-    bots(LEVELS + [{"botKind": "Bench"}])
+    bots(LEVELS + [{"botKind": "Bench"}, {"botKind": "BenchCalm"}])
     looks()
     for level in LEVELS:
         level_template(level)

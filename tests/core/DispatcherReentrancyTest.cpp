@@ -216,6 +216,49 @@ TEST_F(ReentrancyFixture, APurgeDuringASendLeavesNothingRetainedAfterIt) {
     EXPECT_EQ(journal, (Strings{"a:2", "b:2", "c:2"}));
 }
 
+TEST_F(ReentrancyFixture, AReusedEventFollowsItsNameToTheTableThatNowHoldsIt) {
+    // One event object sent again and again, while its name's table is emptied and made anew,
+    // replaced by a purge, or its dispatcher replaced.
+    Event<float> e("E", 1.0f);
+    const auto sendE = [&] {
+        journal.clear();
+        VexloExtensions::dispatchEvent<float>(senderRef(), e);
+    };
+    sendE();
+    EXPECT_EQ(journal, (Strings{"a:1", "b:1", "c:1"}));
+
+    Recorder* d = &makeRecorder("d");
+    Recorder *aa = a, *bb = b, *cc = c;
+    a->action = [aa, bb, cc, d](Event<float>&) {
+        for (Recorder* r : {aa, bb, cc}) VexloExtensions::removeListener<float>(*r, "E", r->floatHandler());
+        VexloExtensions::addListener<float>(*d, "E", d->floatHandler());
+    };
+    sendE();
+    a->action = nullptr;
+    sendE();
+    EXPECT_EQ(journal, (Strings{"d:1"}));
+
+    engine::Ref<engine::Component> dead(&makeRecorder("dead"));
+    listen(*static_cast<Recorder*>(dead.get()));
+    engine::Object::destroyImmediate(&dead->sceneObject());
+    d->action = [dead](Event<float>&) {
+        Event<float> purge("E", 0.0f);
+        VexloExtensions::dispatchEvent<float>(dead, purge);
+    };
+    sendE();
+    d->action = nullptr;
+    listen(*a);
+    sendE();
+    EXPECT_EQ(journal, (Strings{"d:1", "a:1"}));
+
+    engine::Object::destroyImmediate(&dispatcher->sceneObject());
+    step();
+    makeObject("Dispatcher 2").addComponent<Vexlo::Dispatcher>();
+    listen(*b);
+    sendE();
+    EXPECT_EQ(journal, (Strings{"b:1"}));
+}
+
 TEST_F(ReentrancyFixture, RemovedListenerIsNamedInTheWarning) {
     Recorder* bb = b;
     a->action = [bb](Event<float>&) { VexloExtensions::removeListener<float>(*bb, "E", bb->floatHandler()); };

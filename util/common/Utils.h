@@ -1,13 +1,21 @@
 #pragma once
-// Unix time stamps with local time, hexadecimal colour codes and object addresses.
+// Unix time stamps with local time, hexadecimal colour codes, object addresses, and pictures:
+// of a camera's view and of a sprite's pixels.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+class Camera;
+class Sprite;
+}  // namespace engine
 
 namespace Vexlo::Utility {
 
@@ -34,6 +42,24 @@ struct Utils {
     static engine::Color hexToColor(const std::string& hex);
     /// "#RRGGBB" from the integer part of each channel x 255; alpha is ignored.
     static std::string colorToHex(const engine::Color& color);
+
+    /// Edge of the square picture, pixels, and its file name in the data folder.
+    static constexpr int kSquarePictureSize = 512;
+    static constexpr const char* kSquarePictureFile = "p.png";
+
+    /// The pixels of the camera's target texture (needs the graphics context); null, with an
+    /// error logged, when the camera renders into none.
+    static std::shared_ptr<engine::Texture2D> getScreenshot(const engine::Camera& camera);
+    /// Renders the camera once, square (its aspect stays 1), into a 512 x 512 picture and writes
+    /// it to the data folder as "p.png", replacing an earlier one. The camera draws to the screen
+    /// again afterwards. Returns the file, or an empty path when it could not be written.
+    static std::filesystem::path makeSquarePngFromOurVirtualThingy(engine::Camera& camera);
+    /// The sprite's texture itself when the sprite is as wide as it, else a new texture of the
+    /// sprite's rectangle. Null for a sprite without a texture.
+    static std::shared_ptr<const engine::Texture2D> textureFromSprite(const engine::Sprite& sprite);
+    /// A sprite covering the whole texture, pivot at its lower-left corner, 100 pixels per unit.
+    /// The caller owns it (images keep weak references).
+    static std::shared_ptr<engine::Sprite> convertToSprite(std::shared_ptr<const engine::Texture2D> texture);
 
     struct MemoryAddress {
         /// "0x" and the uppercase hexadecimal address of `a` (diagnostics only).

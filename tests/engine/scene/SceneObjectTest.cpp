@@ -8,6 +8,17 @@ using namespace engine;
 
 struct Marker : Component {};
 struct Special : Marker {};
+struct Other : Component {};
+
+/// While its object is destroyed, records what both component queries see of its Markers.
+struct DestroyWitness : Component {
+    std::vector<Marker*>* listedOut = nullptr;
+    std::vector<Marker*>* visitedOut = nullptr;
+    void onDestroy() override {
+        *listedOut = sceneObject().getComponents<Marker>();
+        sceneObject().forEachComponent<Marker>([&](Marker& m) { visitedOut->push_back(&m); });
+    }
+};
 
 class SceneObjectTest : public testing_support::EngineFixture {};
 
@@ -63,6 +74,49 @@ TEST_F(SceneObjectTest, FindingByTagAndTypeAcrossScenesAndThePersistentArea) {
     EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&kept}));
     EXPECT_EQ(keeper.scene(), &world().persistentScene());
     EXPECT_EQ(world().findWithTag("Player"), nullptr);
+}
+
+TEST_F(SceneObjectTest, VisitingComponentsInPlaceSeesWhatTheListedQuerySees) {
+    SceneObject& object = makeObject("object");
+    Marker& first = object.addComponent<Marker>();
+    object.addComponent<Other>();
+    Special& second = object.addComponent<Special>();
+    auto& witness = object.addComponent<DestroyWitness>();
+    Marker* const last = &object.addComponent<Marker>();
+
+    std::vector<Marker*> visited;
+    object.forEachComponent<Marker>([&](Marker& m) { visited.push_back(&m); });
+    EXPECT_EQ(visited, (std::vector<Marker*>{&first, &second, last}));
+    EXPECT_EQ(visited, object.getComponents<Marker>());
+
+    // Hooks run in creation order: when the witness's runs, only the Marker after it is still live.
+    std::vector<Marker*> listedWhileDying, visitedWhileDying;
+    witness.listedOut = &listedWhileDying;
+    witness.visitedOut = &visitedWhileDying;
+    Object::destroy(&object);
+    step(1);
+    EXPECT_EQ(listedWhileDying, (std::vector<Marker*>{last}));
+    EXPECT_EQ(visitedWhileDying, listedWhileDying);
+}
+
+TEST_F(SceneObjectTest, FindingByTypeIntoAKeptVectorMatchesTheReturnedList) {
+    SceneObject& a = makeObject("a");
+    SceneObject& b = makeObject("b");
+    Marker& onA = a.addComponent<Marker>();
+    Special& onB = b.addComponent<Special>();
+    b.setActive(false);
+
+    SceneObject& stale = makeObject("stale");
+    std::vector<Marker*> kept{&stale.addComponent<Marker>()};
+    Object::destroy(&stale);
+    step(1);
+
+    world().findObjectsOfType(kept);  // what it held before is dropped, not appended to
+    EXPECT_EQ(kept, world().findObjectsOfType<Marker>());
+    EXPECT_EQ(kept, (std::vector<Marker*>{&onA}));
+    world().findObjectsOfType(kept, true);
+    EXPECT_EQ(kept, world().findObjectsOfType<Marker>(true));
+    EXPECT_EQ(kept, (std::vector<Marker*>{&onA, &onB}));
 }
 
 }  // namespace

@@ -118,6 +118,22 @@ TEST_F(RectTransformTest, TheCanvasFollowsTheScreenAtTheNextLayoutPass) {
     EXPECT_NEAR(centre.y, 1080 - 50, 1e-3f);
 }
 
+TEST_F(RectTransformTest, EachLayoutPassFindsTheCanvasesThatExistThen) {
+    // The pass keeps its canvas list between calls; a canvas gone or new must not be missed.
+    auto& leaving = makeCanvas("Leaving");
+    auto& staying = makeCanvas("Staying");
+    engine::Canvas::forceUpdateCanvases();
+    engine::Object::destroy(&leaving.sceneObject());
+    step(1);
+
+    Screen::setSize(1920, 1080);
+    auto& arriving = makeCanvas("Arriving");
+    Screen::setSize(720, 1280);
+    engine::Canvas::forceUpdateCanvases();
+    EXPECT_EQ(ui_test::rectOf(staying.sceneObject()).rect().size(), Vector2(720, 1280));
+    EXPECT_EQ(ui_test::rectOf(arriving.sceneObject()).rect().size(), Vector2(720, 1280));
+}
+
 TEST_F(RectTransformTest, CanvasScalerMatchesWidthHeightOrABlend) {
     Screen::setSize(540, 960);
     auto& canvas = makeCanvas("Canvas");

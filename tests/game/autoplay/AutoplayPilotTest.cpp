@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
 #include "game/autoplay/AutoplayPilot.h"
 #include "game/shared/Events.h"
@@ -148,6 +149,19 @@ TEST_F(AutoplayPilotTest, TurnsAsideFromABuildingInTheWay) {
     EXPECT_GT(glm::length(wish()), 0.99f);
     EXPECT_FALSE(engine::Physics::raycast({0, 0.5f, 0}, {wish().x, 0, wish().y}, 1.6f,
                                           static_cast<uint32_t>(Layers::BUILDING_LAYER)));
+}
+
+TEST_F(AutoplayPilotTest, DragsWithinTheShownJoysticksRange) {
+    auto& canvas = ui_test::makeCanvas("Menu");
+    auto& area = ui_test::makeRect("Joystick", canvas.transform(), {0, 0}, {1, 1}, {0, 0});
+    auto& base = ui_test::makeRect("Base", area, {0, 0}, {0, 0}, {300, 300});
+    auto& joystick = area.sceneObject().addComponent<engine::FloatingJoystick>();
+    joystick.background = &base;
+    joystick.handleRange = 0.8f;  // 150 px radius x 0.8 = 120 px of travel
+    pickUp({5, 0, 0});
+    startMatch();
+    step(3);
+    EXPECT_NEAR(Input::getTouch(0).position.x, 500 + 120 * 0.95f, 1e-3f);  // just inside the rim
 }
 
 TEST_F(AutoplayPilotTest, TapsTheShownResultButtonAfterAPauseAndOnlyThen) {

@@ -143,14 +143,17 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
     // The body's shape is the first non-trigger collider in the world, else the first trigger.
     auto* rigidbody = object.getComponent<Rigidbody>();
     const bool bodyActive = rigidbody && rigidbody->isEnabledNow();
+    // Colliders are visited in place (no list): a hit that switches a collider off lands here.
     Collider* carrier = nullptr;
-    for (Collider* c : object.getComponents<Collider>())
-        if (c->_entry && (!carrier || (carrier->isTrigger() && !c->isTrigger()))) carrier = c;
+    object.forEachComponent<Collider>([&](Collider& c) {
+        if (c._entry && (!carrier || (carrier->isTrigger() && !c.isTrigger()))) carrier = &c;
+    });
     if (!bodyActive) carrier = nullptr;
 
-    for (Collider* c : object.getComponents<Collider>()) {
+    object.forEachComponent<Collider>([&](Collider& collider) {
+        Collider* c = &collider;
         ColliderEntry* entry = c->_entry;
-        if (!entry) continue;
+        if (!entry) return;
         Vector3 velocity(0.0f), spin(0.0f);
         if (auto* body = asBody(entry->object.get()); body && entry->dynamic) {
             velocity = fromBt(body->getLinearVelocity());
@@ -163,7 +166,7 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
             body->setLinearVelocity(toBt(velocity) * body->getLinearFactor());
             body->setAngularVelocity(toBt(spin) * body->getAngularFactor());
         }
-    }
+    });
     // Colliders of children follow a body of this object: how they pair may have changed.
     for (size_t i = 0; i < object.childCount(); ++i)
         for (Collider* c : object.childAt(i)->getComponentsInChildren<Collider>(true))
@@ -320,6 +323,8 @@ PhysicsWorld::PairRecord& PhysicsWorld::PairList::spare() {
     if (count == records.size()) records.emplace_back();
     PairRecord& record = records[count];
     record.state.contacts.clear();
+    // Room for a full manifold at once, so a record's buffer grows once rather than by doubling.
+    record.state.contacts.reserve(MANIFOLD_CACHE_SIZE);
     return record;
 }
 

@@ -1,6 +1,6 @@
 // CPU per frame of the audio manager and audio system with 32 pooled sounds playing, the cost of
-// starting one pooled sound (which must not allocate once the pool is warm), and the match
-// watcher's frame in a large level.
+// starting one pooled sound (which must not allocate once the pool is warm), and a shot's event
+// going from the gun through the dispatcher to its sound.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +19,9 @@
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "game/feedback/GameFeedback.h"
-#include "game/feedback/MatchWatcher.h"
-#include "game/weapons/Projectile.h"
+#include "game/shared/EventData.h"
+#include "game/shared/Events.h"
+#include "game/weapons/GunType.h"
 
 namespace {
 
@@ -82,38 +83,36 @@ void BM_StartPooledSound(benchmark::State& state) {
 }
 BENCHMARK(BM_StartPooledSound);
 
-/// The match watcher's frame in a level of `range(0)` objects, with no projectile fired and with
-/// a three-pellet blast every frame (the game's feedback set up, so the blast is played).
-void BM_MatchWatcherFrame(benchmark::State& state) {
+/// One GUN_FIRED send as a gun makes it, heard by the game's feedback, which plays the shot from
+/// its warm pool; the sound is given back outside the timing. Sends must not allocate.
+void BM_GunFiredEvent(benchmark::State& state) {
     engine::Log::setConsoleEnabled(false);
     engine::Engine engine;
-    for (int i = 0; i < state.range(0); ++i) engine::SceneObject::create("Prop");  // each has its transform
-    engine::SceneObject::create("Dispatcher").addComponent<Vexlo::Dispatcher>();
-    auto& feedback = engine::SceneObject::create("Feedback").addComponent<game::GameFeedback>();
-    auto* watcher = feedback.sceneObject().getComponent<game::MatchWatcher>();
+    auto& dispatcher = engine::SceneObject::create("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    engine::SceneObject::create("Feedback").addComponent<game::GameFeedback>();
+    engine::SceneObject& shooter = engine::SceneObject::create("Shooter");
     engine.step(1.0f / 60.0f);
-    const bool firing = state.range(1) != 0;
-    std::vector<engine::SceneObject*> pellets;
+    auto send = [&] {
+        Vexlo::Event<EventData::GunFired> fired(Events::GUN_FIRED, {GunType::pistol, &shooter});
+        dispatcher.dispatch<EventData::GunFired>(&shooter, fired, false);
+    };
+    send();  // warm the pool
+    engine.step(1.0f);
+    uint64_t allocations = 0;
     for (auto _ : state) {
-        if (firing) {
-            state.PauseTiming();
-            for (int i = 0; i < 3; ++i) pellets.push_back(&engine::SceneObject::create("Pellet"));
-            for (engine::SceneObject* pellet : pellets) pellet->addComponent<Projectile>();
-            state.ResumeTiming();
-        }
-        watcher->lateUpdate();
-        if (firing) {
-            state.PauseTiming();
-            for (engine::SceneObject* pellet : pellets) engine::Object::destroy(pellet);
-            pellets.clear();
-            engine.step(1.0f / 60.0f);  // the sweep gives the pooled sources back
-            state.ResumeTiming();
-        }
+        const uint64_t before = bench::allocationCount();
+        send();
+        allocations += bench::allocationCount() - before;
+        state.PauseTiming();
+        engine.step(1.0f);  // the shot ends; the sweep gives its source back
+        engine::AudioSystem::current().virtualBackend()->clearEvents();
+        state.ResumeTiming();
     }
-    state.SetLabel(firing ? "three new pellets a frame" : "nothing new");
+    state.counters["allocations_per_send"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     engine::AssetDatabase::unloadAll();
 }
-BENCHMARK(BM_MatchWatcherFrame)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1});
+BENCHMARK(BM_GunFiredEvent);
 
 }  // namespace
 

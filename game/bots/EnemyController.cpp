@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
 #include "game/player/Grave.h"
+#include "game/shared/EventData.h"
 #include "game/shared/Events.h"
 #include "game/shared/Layers.h"
 #include "game/weapons/GunModels.h"
@@ -207,11 +208,15 @@ void EnemyController::pickUp(Collectable& collectable) {
     }
     _damageIncrease += collectable.plusDamage;
     _enemyMaxHealth += collectable.plusHealth;
-    collectable.collect();
+    collectable.collect(sceneObject(), false);
 }
 
 void EnemyController::applyDamage(int damage) {
     _health -= damage;
+    if (damage > 0) {
+        Event<EventData::CharacterHit> hit(Events::CHARACTER_HIT, {&sceneObject(), false});
+        VexloExtensions::dispatchEvent(Ref<Component>(this), hit);
+    }
     if (_healthBar)
         _healthBar->changeHealthBar(static_cast<float>(_health) / static_cast<float>(_enemyMaxHealth) * 100.0f);
     if (_health > 0) return;

@@ -6,7 +6,8 @@
 #include "core/VexloExtensions.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/base/Log.h"
-#include "game/feedback/MatchWatcher.h"
+#include "game/feedback/MatchEffects.h"
+#include "game/feedback/MenuButtonHooks.h"
 #include "game/shared/Events.h"
 #include "haptics/HapticManager.h"
 
@@ -31,6 +32,7 @@ std::string assetPath(const std::string& name) {
     return std::string(GameFeedback::kAudioFolder) + name + ".asset.json";
 }
 
+/// By GunType's value.
 constexpr AudioFX kGunSounds[] = {AudioFX::ShotShotgun, AudioFX::ShotPistol, AudioFX::ShotRifle,
                                   AudioFX::ShotGrenadeLauncher};
 
@@ -72,7 +74,8 @@ void GameFeedback::awake() {
 
     _music = loadAsset<Vexlo::MusicSO>(assetPath(kMusicName));
     // Pooled sources sit on the manager, not where things happen, so the game's effects are flat.
-    sceneObject().addComponent<MatchWatcher>();
+    sceneObject().addComponent<MatchEffects>();
+    sceneObject().addComponent<MenuButtonHooks>();
     auto& musicSource = sceneObject().addComponent<engine::AudioSource>();
     musicSource.setOutputAudioMixerGroup(&musicGroup);
     _musicSource = &musicSource;
@@ -150,9 +153,10 @@ void GameFeedback::onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>&
     HapticManager::Feedback(HapticFeedbackType::FeedbackError);
 }
 
-void GameFeedback::gunFired(int gunType) {
-    if (gunType < 0 || gunType >= static_cast<int>(std::size(kGunSounds))) return;
-    AudioPlayer::PlaySFX(kGunSounds[gunType]);
+void GameFeedback::gunFired(GunType gun) {
+    const auto index = static_cast<size_t>(gun);  // a negative value wraps past the end
+    if (index >= std::size(kGunSounds)) return;
+    AudioPlayer::PlaySFX(kGunSounds[index]);
 }
 
 void GameFeedback::grenadeExploded() {

@@ -2,9 +2,9 @@
 // The game's sound and vibration: it builds the audio manager, the effect player with the game's
 // sound assets (data/audio/<key>.asset.json, whose clips scripts/make-sounds.py makes), the music
 // and the haptic manager, and turns the match's events into effects: day and night stingers
-// (CAN_FIGHT), a bot's death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED).
-// Shots, hits, pick-ups, boosts and menu buttons send no event: the MatchWatcher it adds notices
-// them and calls the static entries below, which the match's code may also call itself.
+// (CAN_FIGHT), a bot's death (ENEMY_KILLED), win and loss (LEVEL_COMPLETED, LEVEL_FAILED). The
+// MatchEffects it adds play shots, hits, grenade blasts and the player's pick-ups from their
+// events; menu buttons send no event, so the MenuButtonHooks it adds give each a click.
 
 #include "audio/AudioFX.h"
 #include "audio/BasicAudioSO.h"
@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "game/weapons/GunType.h"
 #include "persistence/BaseDataSO.h"
 
 namespace game {
@@ -29,9 +30,9 @@ public:
     /// The saved record whose switches apply before the first frame (set before then).
     void setSavedRecord(Vexlo::BaseDataSO* record) { _savedRecord = record; }
 
-    // For the match and the menus.
-    /// `gunType` as the match numbers its guns: shotgun 0, pistol 1, assault rifle 2, grenade launcher 3.
-    static void gunFired(int gunType);
+    // The effects, by what happened.
+    /// A value outside the four guns plays nothing.
+    static void gunFired(GunType gun);
     static void grenadeExploded();
     /// `player` true when the player was hit (it also vibrates).
     static void characterHit(bool player);

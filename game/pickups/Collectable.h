@@ -13,9 +13,9 @@ public:
     int plusDamage = 0;
     int plusHealth = 0;
 
-    /// Called by the collector after it has applied the effect: asks a power-up's spawner for a
-    /// replacement, then removes the pick-up.
-    void collect();
+    /// Called by the collector after it has applied the effect: tells the game who took it
+    /// (PICKED_UP), asks a power-up's spawner for a replacement, then removes the pick-up.
+    void collect(engine::SceneObject& collector, bool byPlayer);
     /// False once collected: a pick-up touched by two colliders of one character in the same
     /// step must give its effect once.
     [[nodiscard]] bool available() const { return !sceneObject().isDestroyPending() && !_collected; }

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
 #include "game/player/Grave.h"
+#include "game/shared/EventData.h"
 #include "game/shared/Events.h"
 #include "game/shared/Layers.h"
 #include "game/weapons/GunModels.h"
@@ -138,11 +139,15 @@ void PlayerController::pickUp(Collectable& collectable) {
     }
     _currentDamage += collectable.plusDamage;
     _playerMaxHealth += collectable.plusHealth;
-    collectable.collect();
+    collectable.collect(sceneObject(), true);
 }
 
 void PlayerController::applyDamage(int damage) {
     _health -= damage;
+    if (damage > 0) {
+        Event<EventData::CharacterHit> hit(Events::CHARACTER_HIT, {&sceneObject(), true});
+        VexloExtensions::dispatchEvent(Ref<Component>(this), hit);
+    }
     if (_healthBar) _healthBar->changeHealthBar(static_cast<float>(_health) / static_cast<float>(_playerMaxHealth) * 100.0f);
     if (_health > 0) return;
     die();

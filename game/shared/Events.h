@@ -6,7 +6,9 @@
 /// `engine::Transform*` (the player's) for PLAYER_INITIALIZED and GO_AROUND_PLAYER;
 /// `engine::SceneObject*` (the dead bot) for ENEMY_KILLED; `engine::Collider*` /
 /// `const engine::Collision*` for the contact events; `engine::Object*` (the sending component,
-/// read by nobody) for all the others.
+/// read by nobody) for the level and spawn events; the feedback events (GUN_FIRED ... PICKED_UP)
+/// carry the structs of EventData.h. Names stay within 15 characters: the event keeps its name
+/// in a string, and longer ones would allocate on every send.
 struct Events {
     static constexpr const char* ON_COLLISION_ENTER = "ON_COLLISION_ENTER";
     static constexpr const char* ON_COLLISION_EXIT = "ON_COLLISION_EXIT";
@@ -23,4 +25,12 @@ struct Events {
     static constexpr const char* PLAYER_INITIALIZED = "PLAYER_INITIALIZED";
     static constexpr const char* ENEMY_KILLED = "ENEMY_KILLED";
     static constexpr const char* GO_AROUND_PLAYER = "GO_AROUND_PLAYER";
+    /// GunController, once per shot (one for a shotgun's three pellets).
+    static constexpr const char* GUN_FIRED = "GUN_FIRED";
+    /// PlayerController and EnemyController, when damage lowers a character's health.
+    static constexpr const char* CHARACTER_HIT = "CHARACTER_HIT";
+    /// Projectile, when a grenade lands (whether or not it struck a character).
+    static constexpr const char* GRENADE_BLAST = "GRENADE_BLAST";
+    /// Collectable, when a character collects it.
+    static constexpr const char* PICKED_UP = "PICKED_UP";
 };

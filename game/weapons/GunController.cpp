@@ -1,9 +1,12 @@
 #include "game/weapons/GunController.h"
 
+#include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/shared/EventData.h"
+#include "game/shared/Events.h"
 #include "game/weapons/Projectile.h"
 
 using namespace engine;
@@ -67,6 +70,8 @@ void GunController::fireOnce() {
             throwGrenade(target);
             break;
     }
+    Vexlo::Event<EventData::GunFired> fired(Events::GUN_FIRED, {_type, &sceneObject()});
+    Vexlo::VexloExtensions::dispatchEvent(Ref<Component>(this), fired);
 }
 
 SceneObject* GunController::spawnProjectile(const Vector3& at) const {

@@ -1,10 +1,13 @@
 #include "game/weapons/Projectile.h"
 
+#include "core/VexloExtensions.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "game/shared/EventData.h"
+#include "game/shared/Events.h"
 #include "game/shared/IDamageable.h"
 #include "game/shared/Layers.h"
 
@@ -21,6 +24,10 @@ void Projectile::onTriggerEnter(Collider& other) {
         damageable->applyDamage(damage);
     } else if (_type == projectileType::grenade) {
         blast();
+    }
+    if (_type == projectileType::grenade) {
+        Vexlo::Event<EventData::GrenadeBlast> landed(Events::GRENADE_BLAST, transform().position());
+        Vexlo::VexloExtensions::dispatchEvent(Ref<Component>(this), landed);
     }
     Object::destroy(&sceneObject(), kRemoveDelay);
 }

@@ -115,6 +115,7 @@ TEST_F(EnemyControllerTest, AtNightItTargetsTheNearestOtherCharacterAndKeepsIt) 
 }
 
 TEST_F(EnemyControllerTest, ByDayItWalksToAPickUpInLootRangeAndCollectsIt) {
+    auto& picked = combat_testing::recordEvent<EventData::PickedUp>(Events::PICKED_UP);
     EnemyController& b = bot({0, 0, 0});
     SceneObject& pickup = spawn("templates/ShotgunPickup.prefab.json", {4, 0.5f, 0});
     Ref<SceneObject> pickupRef(&pickup);
@@ -129,6 +130,10 @@ TEST_F(EnemyControllerTest, ByDayItWalksToAPickUpInLootRangeAndCollectsIt) {
         ++framesTaken;
     }
     EXPECT_FALSE(pickupRef);
+    // Sent once, naming the bot (no player's pick-up).
+    ASSERT_EQ(picked.sent.size(), 1u);
+    EXPECT_EQ(picked.sent[0].collector, &b.sceneObject());
+    EXPECT_FALSE(picked.sent[0].byPlayer);
     EXPECT_EQ(b.activeGun(), &child(b, "Shotgun"));
     EXPECT_FALSE(child(b, "Pistol").activeSelf());
 }
@@ -177,6 +182,19 @@ TEST_F(EnemyControllerTest, DeathAnnouncesItselfHidesTheBodyAndLeavesAGrave) {
     Transform* grave = graves->transform().find("GraveHolder/Grave");
     ASSERT_NE(grave, nullptr);
     EXPECT_NEAR(grave->localPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(EnemyControllerTest, EachDamagingHitSendsOneCharacterHitAsABot) {
+    auto& hits = combat_testing::recordEvent<EventData::CharacterHit>(Events::CHARACTER_HIT);
+    EnemyController& b = bot({0, 0, 0});
+    startGame();
+    frames(1);
+    b.applyDamage(0);
+    EXPECT_TRUE(hits.sent.empty());
+    b.applyDamage(20);
+    ASSERT_EQ(hits.sent.size(), 1u);
+    EXPECT_EQ(hits.sent[0].character, &b.sceneObject());
+    EXPECT_FALSE(hits.sent[0].player);
 }
 
 TEST_F(EnemyControllerTest, AHitAfterDeathAnnouncesTheDeathAgain) {

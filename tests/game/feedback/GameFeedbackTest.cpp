@@ -85,9 +85,10 @@ TEST_F(GameFeedbackTest, DayNightDeathsAndResultsPlayTheirSoundsAndVibrations) {
 }
 
 TEST_F(GameFeedbackTest, TheMatchAndMenusCallTheirEffectsByName) {
-    game::GameFeedback::gunFired(0);
-    game::GameFeedback::gunFired(3);
-    game::GameFeedback::gunFired(7);  // not a gun: nothing
+    game::GameFeedback::gunFired(GunType::shotgun);
+    game::GameFeedback::gunFired(GunType::louncher);
+    game::GameFeedback::gunFired(static_cast<GunType>(7));   // not a gun: nothing
+    game::GameFeedback::gunFired(static_cast<GunType>(-1));  // nor this
     game::GameFeedback::characterHit(true);
     game::GameFeedback::pickedUp();
     game::GameFeedback::boosted();

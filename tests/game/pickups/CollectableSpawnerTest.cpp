@@ -110,7 +110,14 @@ TEST_F(CollectableSpawnerTest, CollectingAnOrdinaryPickUpRemovesItOnce) {
     send(Events::SPAWN_COLLECTABLES);
     Collectable& c = *pickups(s)[1];
     EXPECT_TRUE(c.available());
-    c.collect();
+    auto& picked = combat_testing::recordEvent<EventData::PickedUp>(Events::PICKED_UP);
+    SceneObject& taker = makeObject("Taker");
+    c.collect(taker, true);
+    ASSERT_EQ(picked.sent.size(), 1u);
+    EXPECT_EQ(picked.sent[0].pickUp, &c.sceneObject());
+    EXPECT_EQ(picked.sent[0].collector, &taker);
+    EXPECT_TRUE(picked.sent[0].byPlayer);
+    EXPECT_FALSE(picked.sent[0].powerUp);
     EXPECT_FALSE(c.available());
     Ref<SceneObject> ref(&c.sceneObject());
     frames(1);
@@ -133,7 +140,11 @@ TEST_F(CollectableSpawnerTest, CollectingAPowerUpAsksItsSpotForAReplacement) {
     Collectable& first = *spot.transform().getChild(0)->sceneObject().getComponent<Collectable>();
     EXPECT_TRUE(first.isPowerUp());
     Ref<Collectable> firstRef(&first);
-    first.collect();
+    auto& picked = combat_testing::recordEvent<EventData::PickedUp>(Events::PICKED_UP);
+    first.collect(stateObject, false);
+    ASSERT_EQ(picked.sent.size(), 1u);
+    EXPECT_TRUE(picked.sent[0].powerUp);
+    EXPECT_FALSE(picked.sent[0].byPlayer);
     frames(1);
     EXPECT_EQ(spot.transform().childCount(), 0u);
     frames(50);
@@ -144,7 +155,7 @@ TEST_F(CollectableSpawnerTest, CollectingAPowerUpAsksItsSpotForAReplacement) {
     // An ordinary pick-up under the same spot is simply removed: no replacement follows.
     Collectable& plain = makeObject("Plain", &spot.transform()).addComponent<Collectable>();
     spot.getComponent<PowerUpSpawner>()->deletePowerUp();
-    plain.collect();
+    plain.collect(stateObject, false);
     frames(60);
     EXPECT_EQ(spot.transform().childCount(), 0u);
 }

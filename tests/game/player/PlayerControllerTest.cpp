@@ -141,6 +141,32 @@ TEST_F(PlayerControllerTest, HealthPickUpRaisesTheMaximumButNotTheCurrentHealth)
     EXPECT_NEAR(barFill(), 88.0f / 120.0f, 1e-5f);
 }
 
+TEST_F(PlayerControllerTest, EachDamagingHitSendsOneCharacterHitAsThePlayer) {
+    auto& hits = combat_testing::recordEvent<EventData::CharacterHit>(Events::CHARACTER_HIT);
+    startGame();
+    player->applyDamage(0);  // no damage, no hit
+    EXPECT_TRUE(hits.sent.empty());
+    player->applyDamage(10);
+    player->applyDamage(95);  // the fatal one is a hit as well
+    ASSERT_EQ(hits.sent.size(), 2u);
+    for (const auto& hit : hits.sent) {
+        EXPECT_EQ(hit.character, &player->sceneObject());
+        EXPECT_TRUE(hit.player);
+    }
+}
+
+TEST_F(PlayerControllerTest, APickUpSendsOnePickedUpNamingThePlayer) {
+    auto& picked = combat_testing::recordEvent<EventData::PickedUp>(Events::PICKED_UP);
+    startGame();
+    SceneObject& pickup = spawn("templates/HealthPickup.prefab.json", {0, 1, 0});
+    frames(3);
+    ASSERT_EQ(picked.sent.size(), 1u);
+    EXPECT_EQ(picked.sent[0].pickUp, &pickup);
+    EXPECT_EQ(picked.sent[0].collector, &player->sceneObject());
+    EXPECT_TRUE(picked.sent[0].byPlayer);
+    EXPECT_FALSE(picked.sent[0].powerUp);
+}
+
 TEST_F(PlayerControllerTest, GunPickUpShowsTheMatchingModelAndTheNextShotUsesIt) {
     startGame();
     spawn("templates/ShotgunPickup.prefab.json", {0, 1, 0});

@@ -90,6 +90,30 @@ private:
     Vexlo::EventHandler<engine::Transform*> _transform;
 };
 
+/// Keeps the data of every send of one event, in order.
+template <class T>
+class DataRecorder : public engine::Component {
+public:
+    std::vector<T> sent;
+
+    void listen(const std::string& name) {
+        _handler = {this, &DataRecorder::onEvent};
+        Vexlo::VexloExtensions::addListener(*this, name, _handler);
+    }
+
+private:
+    void onEvent(engine::Object*, Vexlo::Event<T>& e) { sent.push_back(e.data()); }
+    Vexlo::EventHandler<T> _handler;
+};
+
+/// A recorder of `name` on a new object of its own.
+template <class T>
+DataRecorder<T>& recordEvent(const std::string& name) {
+    auto& recorder = engine::SceneObject::create(name + "Recorder").addComponent<DataRecorder<T>>();
+    recorder.listen(name);
+    return recorder;
+}
+
 /// Sends an event without data, as the game's senders do.
 inline void send(const std::string& name) {
     Vexlo::Event<EventData::None> e(name, nullptr);

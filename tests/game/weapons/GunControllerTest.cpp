@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "core/Dispatcher.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunController.h"
+#include "game/shared/Events.h"
 #include "game/weapons/Projectile.h"
 #include "tests/game/support/CombatSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -58,6 +60,33 @@ TEST_F(GunControllerTest, FirstShotLeavesAtOnceAndLaterShotsWaitAFullDelay) {
     EXPECT_EQ(projectiles(), 1u);
     frames(1);
     EXPECT_EQ(projectiles(), 2u);
+}
+
+// One event per shot, not per projectile: the shotgun's three pellets are one shot.
+TEST_F(GunControllerTest, EachShotSendsOneGunFiredWithItsGunAndShooter) {
+    makeObject("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    auto& fired = combat_testing::recordEvent<EventData::GunFired>(Events::GUN_FIRED);
+    for (const GunType type : {GunType::pistol, GunType::ar, GunType::shotgun, GunType::louncher}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        fired.sent.clear();
+        gunSO->type = type;
+        shooter->shoot(*gun, target->transform(), 0);
+        ASSERT_EQ(fired.sent.size(), 1u);
+        EXPECT_EQ(fired.sent[0].gun, type);
+        EXPECT_EQ(fired.sent[0].shooter, &shooter->sceneObject());
+        frames(6);
+        EXPECT_EQ(fired.sent.size(), 2u);
+        shooter->canShoot = false;
+        frames(12);  // the closing pause: no shot in it
+        EXPECT_EQ(fired.sent.size(), 2u);
+        ASSERT_FALSE(shooter->shootingNow);
+    }
+    // A gun without a projectile fires nothing, so nothing is heard.
+    fired.sent.clear();
+    gunSO->projectilePrefab = nullptr;
+    shooter->shoot(*gun, target->transform(), 0);
+    frames(12);
+    EXPECT_TRUE(fired.sent.empty());
 }
 
 TEST_F(GunControllerTest, ClearingCanShootLetsThePauseRunThenOneMorePause) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Dispatcher.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +10,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/player/HitBox.h"
+#include "game/shared/Events.h"
 #include "game/shared/Layers.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunController.h"
@@ -61,6 +63,25 @@ TEST_F(ProjectileTest, GrenadeOnTheGroundHurtsEveryHitBoxWithinFiveByHalfItsDama
     EXPECT_EQ(near.hits, std::vector<int>{3});
     EXPECT_EQ(edge.hits, std::vector<int>{3});
     EXPECT_TRUE(far.hits.empty());
+}
+
+TEST_F(ProjectileTest, AGrenadeSendsOneBlastWhereItLandsAndABulletNone) {
+    makeObject("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    auto& blasts = combat_testing::recordEvent<EventData::GrenadeBlast>(Events::GRENADE_BLAST);
+    auto grenade = projectilePrefab(7, 1);
+    auto bullet = projectilePrefab(5);
+    DamageRecorder& hit = character("Hit", {4, 0, 0});
+    Collider& hitBox = *hit.transform().getChild(0)->sceneObject().getComponent<Collider>();
+    Projectile& onGround = spawn(*grenade, {0.5f, 0, 2});
+    onGround.onTriggerEnter(wall({0.5f, -1, 2}));
+    onGround.onTriggerEnter(hitBox);  // a later contact of a spent grenade
+    ASSERT_EQ(blasts.sent.size(), 1u);
+    EXPECT_EQ(blasts.sent[0], Vector3(0.5f, 0, 2));
+    spawn(*grenade, {4, 0, 0}).onTriggerEnter(hitBox);  // straight onto a character: still a blast
+    ASSERT_EQ(blasts.sent.size(), 2u);
+    EXPECT_EQ(blasts.sent[1], Vector3(4, 0, 0));
+    spawn(*bullet, {0, 0, 0}).onTriggerEnter(wall({0, 0, 1}));
+    EXPECT_EQ(blasts.sent.size(), 2u);
 }
 
 TEST_F(ProjectileTest, GrenadeHittingADamageableDirectlyHurtsOnlyIt) {

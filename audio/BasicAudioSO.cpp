@@ -75,7 +75,7 @@ void BasicAudioSO::setPitch(float value) {
 
 engine::AudioClip* BasicAudioSO::chooseClip(const std::vector<engine::Ref<engine::AudioClip>>& clips, int& index) {
     const int count = static_cast<int>(clips.size());
-    if (_randomClipPlay) return clips[static_cast<size_t>(engine::Random::range(0, count))].get();
+    if (_randomClipPlay) return clips[static_cast<size_t>(engine::Random::presentation().range(0, count))].get();
     engine::AudioClip* clip = clips[static_cast<size_t>(index % count)].get();
     index = (index + 1) % count;
     return clip;

@@ -18,7 +18,7 @@ struct RangedFloat {
     /// Uniform in [minValue, maxValue]; the two ends are not put in order.
     [[nodiscard]] float random() const {
         if (minValue == maxValue) return minValue;
-        return engine::Random::range(minValue, maxValue);
+        return engine::Random::presentation().range(minValue, maxValue);
     }
 
     ENGINE_REFLECT_STRUCT(RangedFloat, "Vexlo.RangedFloat", minValue, maxValue)

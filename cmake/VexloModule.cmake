@@ -25,8 +25,11 @@ function(vexlo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vexlo_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VEXLO_ASSETS_DIR=${VEXLO_ASSETS_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # One variable only: test discovery splits a list of them. The rest comes from the test
+  # presets' environment: SDL's off-screen video and silent audio, and Mesa's software renderer
+  # without worker threads or shader cache (the sanitizer build's leak check cannot stop those
+  # threads at exit, and tests write nothing to the user's cache).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VEXLO_ASSETS_DIR=${VEXLO_ASSETS_DIR}")
 endfunction()
 
 # Adds <root>/<dir> when it has a CMakeLists.txt, otherwise each of its subfolders that has one.

@@ -1,5 +1,7 @@
 #include "game/autoplay/MatchReport.h"
 
+#include <algorithm>
+
 #include "core/VexloExtensions.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -7,6 +9,7 @@
 #include "game/shared/IDamageable.h"
 #include "persistence/BaseDataSO.h"
 #include "persistence/BaseDatabase.h"
+#include "game/daynight/LiveObjects.h"
 
 namespace autoplay {
 
@@ -63,8 +66,9 @@ int savedLevel() {
 
 int botsLeft() {
     int count = 0;
+    // A bot under a level being replaced counts as gone, as it is by the end of the frame.
     for (engine::SceneObject* bot : engine::World::current().findObjectsWithTag("Enemy"))
-        if (bot->activeInHierarchy() && !bot->isDestroyPending()) ++count;
+        if (bot->activeInHierarchy() && !live_objects::isLeaving(*bot)) ++count;
     return count;
 }
 
@@ -72,7 +76,9 @@ int playerHealth() {
     engine::SceneObject* player = engine::World::current().findWithTag("Player");
     if (!player) return 0;
     for (engine::Component* component : player->getComponents<engine::Component>())
-        if (const auto* damageable = dynamic_cast<const IDamageable*>(component)) return damageable->health();
+        // A killing shot takes health below zero; the line says 0 for a dead player.
+        if (const auto* damageable = dynamic_cast<const IDamageable*>(component))
+            return std::max(0, damageable->health());
     return 0;
 }
 

@@ -67,6 +67,26 @@ TEST(LogTest, FileSinkAppendsLinesWithTheirLevel) {
     EXPECT_EQ(std::string(buf, n), "[Warning] written\n");
 }
 
+TEST(RandomTest, ThePresentationStreamNeverMovesTheMainSource) {
+    auto mainSequence = [](bool drawPresentation) {
+        engine::Random::seed(7);
+        std::vector<int> drawn;
+        for (int i = 0; i < 20; ++i) {
+            if (drawPresentation) (void)engine::Random::presentation().range(0.5f, 1.5f);
+            drawn.push_back(engine::Random::range(0, 1000));
+        }
+        return drawn;
+    };
+    EXPECT_EQ(mainSequence(true), mainSequence(false));
+
+    // Seeding restarts both, and the two do not repeat each other.
+    engine::Random::seed(3);
+    const float first = engine::Random::presentation().value();
+    engine::Random::seed(3);
+    EXPECT_EQ(engine::Random::presentation().value(), first);
+    EXPECT_NE(engine::Random::value(), first);
+}
+
 TEST(LogTest, AFileSinkThatCannotOpenSaysWhy) {
     const FileLogSink missingFolder("/nonexistent-folder-for-log-test/log.txt");
     EXPECT_FALSE(missingFolder.isOpen());

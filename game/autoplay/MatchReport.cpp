@@ -5,11 +5,11 @@
 #include "core/VexloExtensions.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "game/daynight/LiveObjects.h"
 #include "game/shared/Events.h"
 #include "game/shared/IDamageable.h"
 #include "persistence/BaseDataSO.h"
 #include "persistence/BaseDatabase.h"
-#include "game/daynight/LiveObjects.h"
 
 namespace autoplay {
 

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/QualitySettings.h"
 
 namespace engine {
 
@@ -77,7 +78,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, WindowStatu
                 (window->_context ? "the driver offers only an older version" : SDL_GetError());
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    window->_vsyncAllowed = settings.vsync;
+    window->applySwapInterval();
     window->updateSize();
     status = WindowStatus::Opened;
     return window;
@@ -149,11 +151,20 @@ void Window::pumpEvents() {
     }
 }
 
+void Window::applySwapInterval() {
+    // The driver waits for one refresh at most; a count of 2 or more still waits for one.
+    const int interval = _vsyncAllowed && QualitySettings::vSyncCount() > 0 ? 1 : 0;
+    if (interval == _swapInterval) return;
+    SDL_GL_SetSwapInterval(interval);
+    _swapInterval = interval;
+}
+
 void Window::renderAndPresent() {
     Renderer& renderer = Renderer::current();
     renderer.render(_drawableWidth, _drawableHeight);
     if (_hidden) return;  // nobody sees it; pictures read the frame itself
     renderer.present(_drawableWidth, _drawableHeight);
+    applySwapInterval();
     SDL_GL_SwapWindow(_window);
 }
 

@@ -22,7 +22,8 @@ struct WindowSettings {
     int height = 0;
     /// Never shown (off-screen pictures, tests).
     bool hidden = false;
-    /// Waits for the display's refresh before showing each frame.
+    /// Allows waiting for the display's refresh before showing a frame, as the application's
+    /// QualitySettings::vSyncCount asks; false never waits (off-screen pictures).
     bool vsync = true;
 };
 
@@ -63,11 +64,16 @@ public:
 private:
     Window() = default;
     void updateSize();
+    /// Gives the driver the swap interval the settings ask for, when it changed.
+    void applySwapInterval();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     Engine* _engine = nullptr;
     bool _hidden = false;
+    bool _vsyncAllowed = true;
+    /// The swap interval last given to the driver; -1 before the first frame.
+    int _swapInterval = -1;
     bool _closeRequested = false;
     bool _drawing = true;
     int _drawableWidth = 0;

@@ -39,19 +39,7 @@ struct Bed {
     Listener* sender = nullptr;
 };
 
-/// Reports heap allocations per iteration of the timed loop.
-class AllocationMeter {
-public:
-    explicit AllocationMeter(benchmark::State& state) : _state(state), _start(bench::allocationCount()) {}
-    ~AllocationMeter() {
-        const double n = static_cast<double>(bench::allocationCount() - _start);
-        _state.counters["allocs"] = _state.iterations() ? n / static_cast<double>(_state.iterations()) : 0.0;
-    }
-
-private:
-    benchmark::State& _state;
-    uint64_t _start;
-};
+using bench::AllocationMeter;
 
 void BM_GlobalSend(benchmark::State& state) {
     Bed bed;

@@ -87,19 +87,7 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Arg(100);
 
-/// Reports heap allocations per iteration of the timed loop.
-class AllocationMeter {
-public:
-    explicit AllocationMeter(benchmark::State& state) : _state(state), _start(bench::allocationCount()) {}
-    ~AllocationMeter() {
-        const double n = static_cast<double>(bench::allocationCount() - _start);
-        _state.counters["allocs"] = _state.iterations() ? n / static_cast<double>(_state.iterations()) : 0.0;
-    }
-
-private:
-    benchmark::State& _state;
-    uint64_t _start;
-};
+using bench::AllocationMeter;
 
 // One frame holding one fixed step: 50 characters moved by their transforms (kinematic bodies
 // with a capsule and a hit-box trigger child), 20 projectiles flying as trigger spheres, on a

@@ -458,6 +458,28 @@ TEST_F(BadRenderInputTest, AMissingOrBrokenImageIsNamedAndReplacedByAPlaceholder
     EXPECT_TRUE(log().containsFragment("broken.png"));
 }
 
+TEST_F(BadRenderInputTest, AnImageClaimingAHugeSizeIsRefusedBeforeItsPixelsAreDecoded) {
+    const auto file = dataDir() / "huge.png";
+    ASSERT_TRUE(Texture2D(3, 2, Color::black()).savePng(file));
+    struct Case {
+        uint32_t width, height;
+        const char* claim;
+    };
+    for (const Case& c : {Case{100000, 2, "claims 100000 x 2 pixels"}, Case{3, 5000, "claims 3 x 5000 pixels"}}) {
+        {
+            // The header's width and height, big-endian, right after the signature and "IHDR".
+            std::fstream png(file, std::ios::in | std::ios::out | std::ios::binary);
+            png.seekp(16);
+            for (uint32_t value : {c.width, c.height})
+                for (int shift = 24; shift >= 0; shift -= 8) png.put(static_cast<char>(value >> shift & 0xFF));
+        }
+        log().clear();
+        EXPECT_EQ(Texture2D::loadImage(file)->width(), 8) << c.claim;
+        EXPECT_TRUE(log().containsFragment(c.claim)) << c.claim;
+        EXPECT_TRUE(log().containsFragment("huge.png")) << c.claim;
+    }
+}
+
 TEST_F(BadRenderInputTest, APngWrittenAndReadBackKeepsItsPixelsAndRowOrder) {
     Texture2D picture(3, 2, Color::black());
     picture.setPixel(0, 0, Color::red());    // bottom left

@@ -98,7 +98,9 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
             input = replay;
         } else if (plan.autoplay) {
             auto thumb = std::make_shared<engine::ThumbInputSource>(thumbSettings());
-            watcher.addComponent<autoplay::AutoplayPilot>().setThumb(thumb);
+            auto& pilot = watcher.addComponent<autoplay::AutoplayPilot>();
+            pilot.setThumb(thumb);
+            pilot.setIdle(plan.idle);
             input = thumb;
         }
         std::shared_ptr<engine::RecordingInputSource> recorder;

@@ -23,6 +23,8 @@ inline constexpr int kSecondsPerLevelCap = 30 * 60;
 
 struct PlayPlan {
     bool autoplay = false;
+    /// The autoplay pilot never moves: it only taps to start and on the result buttons.
+    bool idle = false;
     /// Ends the run after this many finished levels.
     int levels = 1;
     /// The saved level number to play first; none keeps the saved one.

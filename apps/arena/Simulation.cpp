@@ -42,7 +42,7 @@ struct Running {
 };
 
 /// The child's whole life: one match, its result written to `pipe` as one line.
-[[noreturn]] void playInChild(const Job& job, int pipe) {
+[[noreturn]] void playInChild(const Job& job, bool idle, int pipe) {
     engine::Log::setConsoleEnabled(false);
     char folderTemplate[] = "/tmp/vexlo-simulate-XXXXXX";
     const char* folder = ::mkdtemp(folderTemplate);
@@ -52,6 +52,7 @@ struct Running {
     try {
         PlayPlan plan;
         plan.autoplay = true;
+        plan.idle = idle;
         plan.levels = 1;
         plan.startLevel = job.level;
         plan.seed = job.seed;
@@ -142,7 +143,7 @@ std::vector<LevelSummary> runSimulation(const SimulationPlan& plan, std::vector<
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
-                playInChild(job, fds[1]);
+                playInChild(job, plan.idle, fds[1]);
             }
             ::close(fds[1]);
             if (pid < 0) {

@@ -16,6 +16,7 @@ struct SimulationPlan {
     int levels = 1;
     uint64_t firstSeed = 1;  ///< match i of a level uses seed firstSeed + i
     int jobs = 4;            ///< child processes at once
+    bool idle = false;       ///< the pilot never moves (taps only to start and on result buttons)
 };
 
 /// One level's matches summed up.

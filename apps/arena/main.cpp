@@ -33,6 +33,7 @@ int simulate(const arena::ArenaOptions& options) {
     plan.firstLevel = options.level.value_or(1);
     plan.firstSeed = options.seed.value_or(1);
     plan.jobs = options.jobs;
+    plan.idle = options.idle;
     std::vector<std::string> failures;
     const auto summaries = arena::runSimulation(plan, failures);
     std::fputs(arena::formatTable(summaries).c_str(), stdout);
@@ -56,6 +57,7 @@ int play(const arena::ArenaOptions& options) {
         }
     } else {
         plan.autoplay = true;
+        plan.idle = options.idle;
         plan.levels = options.levels.value_or(1);
         plan.startLevel = options.level;
         plan.seed = options.seed.value_or(0);
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (options.simulate) {
         status = simulate(options);
-    } else if (options.autoplay || !options.replayFile.empty()) {
+    } else if (options.autoplay || options.idle || !options.replayFile.empty()) {
         status = play(options);
     } else {
         std::unique_ptr<engine::Window> window;  // outlives the engine: the renderer needs its context

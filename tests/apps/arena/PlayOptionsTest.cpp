@@ -26,6 +26,10 @@ TEST(PlayOptionsTest, ReadsThePlayOptions) {
     EXPECT_EQ(s.options.simulate, 20);
     EXPECT_EQ(s.options.jobs, 2);
     EXPECT_EQ(parseArenaOptions({"--replay", "run.input"}).options.replayFile, "run.input");
+    const auto idle = parseArenaOptions({"--simulate", "10", "--levels", "2", "--idle"});
+    ASSERT_EQ(idle.error, "");
+    EXPECT_TRUE(idle.options.idle);
+    EXPECT_EQ(parseArenaOptions({"--idle", "--levels", "3"}).error, "");  // alone it is an autoplay run
 }
 
 TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
@@ -43,6 +47,7 @@ TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
         {{"--record="}, "--record needs a file"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--replay", "r", "--autoplay"}, "--replay plays recorded input; it cannot be combined with --autoplay"},
+        {{"--replay", "r", "--idle"}, "--replay plays recorded input; it cannot be combined with --idle"},
         {{"--replay", "r", "--seed", "3"}, "--replay uses the seed in the recording; it cannot be combined with --seed"},
         {{"--replay", "r", "--levels", "2"}, "--replay uses the levels in the recording; drop --level and --levels"},
         {{"--replay", "r", "--record", "w"}, "--replay and --record cannot be combined"},
@@ -50,7 +55,7 @@ TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
          "--simulate runs its own matches; it cannot be combined with --record or --replay"},
         {{"--simulate", "3", "--seconds", "9"}, "--simulate plays each match to its end; drop --frames and --seconds"},
         {{"--frames", "3", "--seconds", "9"}, "give --frames or --seconds, not both"},
-        {{"--levels", "3"}, "--levels needs --autoplay (or --simulate)"},
+        {{"--levels", "3"}, "--levels needs --autoplay (or --idle, --simulate)"},
         {{"--simulate", "1000000", "--levels", "1000000"},
          "--simulate 1000000 with --levels 1000000 asks for more than 1000000 matches"},
         {{"--simulate=1000", "--levels=1001"}, "--simulate 1000 with --levels 1001 asks for more than 1000000 matches"},

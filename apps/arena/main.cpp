@@ -1,6 +1,9 @@
 // The arena game: boots the engine, loads the start scene and runs the main loop.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -34,8 +37,19 @@ int simulate(const arena::ArenaOptions& options) {
     plan.firstSeed = options.seed.value_or(1);
     plan.jobs = options.jobs;
     plan.idle = options.idle;
+    // A progress line on a terminal only: a log or a pipe gets the table alone.
+    const bool showProgress = ::isatty(STDERR_FILENO) != 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (showProgress)
+        plan.onProgress = [started](int done, int total) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            // Carriage return and clear to the end of the line: the line is rewritten in place.
+            std::fprintf(stderr, "\r%s\x1b[K", arena::formatProgress(done, total, elapsed).c_str());
+            std::fflush(stderr);
+        };
     std::vector<std::string> failures;
     const auto summaries = arena::runSimulation(plan, failures);
+    if (showProgress) std::fputs("\n", stderr);
     std::fputs(arena::formatTable(summaries).c_str(), stdout);
     for (const std::string& failure : failures) std::fprintf(stderr, "arena: match not played: %s\n", failure.c_str());
     return failures.empty() ? 0 : 1;

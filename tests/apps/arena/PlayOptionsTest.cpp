@@ -134,3 +134,23 @@ TEST(PlayOptionsTest, SummaryGivesWinRateMedianAndSpread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayOptionsTest, TheProgressLineCountsMatchesAndEstimatesTheRest) {
+    struct Case {
+        int done, total;
+        double elapsed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 20, 0.4, "matches 0/20, 0:00 elapsed"},  // nothing to estimate from yet
+        {5, 20, 12.0, "matches 5/20, 0:12 elapsed, about 0:36 left"},
+        {1, 3, 95.0, "matches 1/3, 1:35 elapsed, about 3:10 left"},
+        {1, 100, 60.0, "matches 1/100, 1:00 elapsed, about 1:39:00 left"},
+        {20, 20, 48.6, "matches 20/20, 0:49 elapsed"},  // done: no time left to show
+    };
+    for (const Case& c : cases) EXPECT_EQ(arena::formatProgress(c.done, c.total, c.elapsed), c.line);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "apps/arena/ArenaOptions.h"
 #include "apps/arena/GameAudio.h"
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
         }
         engine::Log::addSink(fileLog);
     }
-    if (options.seed) engine::Random::seed(*options.seed);
+    // A recording names its seed (0 when none is given), so a replay draws the same numbers.
+    if (options.seed || !options.recordFile.empty()) engine::Random::seed(options.seed.value_or(0));
     if (!options.dataDir.empty()) engine::DataFolder::setOverride(options.dataDir);
     if (!options.lang.empty()) (void)engine::SystemLocale::setOverride(options.lang);  // checked by the parser
     if (!options.device.empty()) engine::SystemInfo::simulateDevice(options.device);
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
             window->attach(engine);
             Vexlo::PopupBackAction::install(engine);
         }
+        std::optional<arena::RunRecorder> recorder;
+        if (!options.recordFile.empty())
+            recorder.emplace(engine, window ? window->input() : nullptr, options.seed.value_or(0));
         arena::startGameAudio(options.audioOut);
         const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
         if (!options.screenshotFile.empty()) {
@@ -180,6 +185,14 @@ int main(int argc, char** argv) {
             engine.run(frames);
         }
         if (!arena::finishGameAudio(options.audioOut)) status = 1;
+        if (recorder) {
+            try {
+                recorder->save(options.recordFile);
+            } catch (const engine::InputRecordingError& e) {
+                std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
+                status = 1;
+            }
+        }
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

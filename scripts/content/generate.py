@@ -206,7 +206,7 @@ def data_asset(relative, type_name, fields):
 GUNS = [
     {"name": "Shotgun", "type": 0, "projectile": "Pellet", "speed": 4.0, "life": 0.5, "delay": 1.1, "base": 0,
      "color": color(0.55, 0.35, 0.2)},
-    {"name": "Pistol", "type": 1, "projectile": "Bullet", "speed": 5.0, "life": 0.8, "delay": 0.7, "base": 0,
+    {"name": "Pistol", "type": 1, "projectile": "Bullet", "speed": 5.0, "life": 0.8, "delay": 0.7, "base": -3,
      "color": color(0.25, 0.25, 0.3)},
     {"name": "AssaultRifle", "type": 2, "projectile": "Bullet", "speed": 6.0, "life": 0.8, "delay": 0.3, "base": -2,
      "color": color(0.15, 0.3, 0.15)},
@@ -276,8 +276,8 @@ def guns():
 
 PICKUPS = {
     # name: (gun name or None, plusDamage, plusHealth, power-up, shape, colour)
-    "DamageBoost": (None, 2, 0, False, "Cube", color(0.9, 0.2, 0.2)),
-    "HealthBoost": (None, 0, 12, False, "Cube", color(0.2, 0.85, 0.3)),
+    "DamageBoost": (None, 4, 0, False, "Cube", color(0.9, 0.2, 0.2)),
+    "HealthBoost": (None, 0, 20, False, "Cube", color(0.2, 0.85, 0.3)),
     "PowerDamage": (None, 6, 0, True, "Sphere", color(1.0, 0.3, 0.1)),
     "PowerHealth": (None, 0, 30, True, "Sphere", color(0.3, 1.0, 0.5)),
 }
@@ -497,11 +497,11 @@ BOT_KINDS = {
     # Nobody in range of anybody: the night's frames without shots (and so without spawns).
     "BenchCalm": {"health": 1000000000, "damage": 0, "shootRange": 0.0, "minOrbit": 2.5, "maxOrbit": 4.5,
                   "lootRange": 0.0},
-    "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
-    "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
-    "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
-    "Elite": {"health": 120, "damage": 7, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 9, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Rookie": {"health": 90, "damage": 7, "shootRange": 6.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
+    "Regular": {"health": 100, "damage": 7, "shootRange": 6.5, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
+    "Veteran": {"health": 100, "damage": 8, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
+    "Elite": {"health": 120, "damage": 10, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
+    "Champion": {"health": 130, "damage": 12, "shootRange": 7.5, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
@@ -516,15 +516,15 @@ def names(count):
 # ---- levels --------------------------------------------------------------------------------------
 
 LEVELS = [
-    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Rookie",
-     "playerHealth": 140, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 28.0, "spread": 1.5},
-    {"number": 2, "size": 44, "bots": 8, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Regular",
-     "playerHealth": 120, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 30.0, "spread": 1.5},
-    {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 18.0, "night": 30.0, "botKind": "Veteran",
+    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 30.0, "night": 30.0, "botKind": "Rookie",
+     "playerHealth": 100, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 40.0, "spread": 1.5},
+    {"number": 2, "size": 44, "bots": 8, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Regular",
+     "playerHealth": 120, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 44.0, "spread": 1.5},
+    {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Veteran",
      "playerHealth": 100, "buildings": 6, "pickupPoints": 4, "powerUps": 3, "zone": 32.0, "spread": 2.0},
-    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 20.0, "night": 34.0, "botKind": "Elite",
+    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 30.0, "night": 34.0, "botKind": "Elite",
      "playerHealth": 90, "buildings": 7, "pickupPoints": 4, "powerUps": 3, "zone": 34.0, "spread": 2.0},
-    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 20.0, "night": 36.0, "botKind": "Champion",
+    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 30.0, "night": 36.0, "botKind": "Champion",
      "playerHealth": 90, "buildings": 8, "pickupPoints": 5, "powerUps": 4, "zone": 36.0, "spread": 2.5},
 ]
 

@@ -16,15 +16,18 @@
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/PrimitiveShape.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "game/bots/CombatTypes.h"
+#include "game/daynight/EliminationBanner.h"
 #include "game/daynight/NightController.h"
 #include "game/daynight/PowerUpSpawner.h"
 #include "game/daynight/StateController.h"
+#include "game/feedback/SettingsSwitches.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelGenerator.h"
@@ -40,6 +43,7 @@
 #include "localization/TextLocalization.h"
 #include "persistence/Database.h"
 #include "scheduling/TimeBasedActionManager.h"
+#include "ui/game/ResultCard.h"
 #include "ui/game/UIGameMenuCanvas.h"
 #include "ui/joystick/JoystickGameStartReset.h"
 #include "ui/joystick/UITutorial.h"
@@ -52,6 +56,11 @@ void registerGameTypes() {
     // The dispatcher is core's and declares no fields; documents name it by this class name.
     engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
     CombatTypes::registerAll();
+    // Components and assets only documents name: nothing else pulls their code into the program.
+    engine::TypeRegistry::add(engine::SpriteAtlas::staticType());
+    engine::TypeRegistry::add(game::SettingsSwitches::staticType());
+    engine::TypeRegistry::add(EliminationBanner::staticType());
+    engine::TypeRegistry::add(ResultCard::staticType());
 }
 
 }  // namespace arena

@@ -14,10 +14,10 @@ Vector2 Text::measure(int pointSize) const {
     float width = 0.0f;
     int count = 0;
     while (std::getline(lines, line)) {
-        width = std::max(width, FontLibrary::measureLine(line, pointSize).x);
+        width = std::max(width, FontLibrary::measureLine(line, pointSize, fontStyle).x);
         ++count;
     }
-    return {width, FontLibrary::lineHeight(pointSize) * static_cast<float>(std::max(count, 1))};
+    return {width, FontLibrary::lineHeight(pointSize, fontStyle) * static_cast<float>(std::max(count, 1))};
 }
 
 float Text::preferredWidth() const { return measure(fontSize).x; }

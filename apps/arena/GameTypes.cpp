@@ -33,6 +33,10 @@
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelSO.h"
+#include "game/look/CharacterPaint.h"
+#include "game/look/CharacterPose.h"
+#include "game/look/Hover.h"
+#include "game/look/LightingLook.h"
 #include "game/look/LookAssets.h"
 #include "game/look/WeatherController.h"
 #include "game/startup/DevPanelButtons.h"
@@ -56,11 +60,16 @@ void registerGameTypes() {
     // The dispatcher is core's and declares no fields; documents name it by this class name.
     engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
     CombatTypes::registerAll();
-    // Components and assets only documents name: nothing else pulls their code into the program.
-    engine::TypeRegistry::add(engine::SpriteAtlas::staticType());
-    engine::TypeRegistry::add(game::SettingsSwitches::staticType());
-    engine::TypeRegistry::add(EliminationBanner::staticType());
-    engine::TypeRegistry::add(ResultCard::staticType());
+    // The look's own components (naming them keeps their registration in the program).
+    (void)CharacterPose::staticType();
+    (void)CharacterPaint::staticType();
+    (void)Hover::staticType();
+    (void)LightingLook::staticType();
+    // The same for the UI's sprite atlases, switches, banner and result texts.
+    (void)engine::SpriteAtlas::staticType();
+    (void)game::SettingsSwitches::staticType();
+    (void)EliminationBanner::staticType();
+    (void)ResultCard::staticType();
 }
 
 }  // namespace arena

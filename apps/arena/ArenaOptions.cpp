@@ -85,7 +85,7 @@ std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
            "             [--audio-out FILE.wav] [--lang CODE] [--device NAME] [--screenshot FILE.png]\n"
            "             [--autoplay] [--idle] [--seconds N] [--levels K] [--level N] [--record FILE]\n"
-           "             [--replay FILE] [--simulate N] [--jobs N]\n"
+           "             [--replay FILE] [--simulate N] [--jobs N] [--dev-panel]\n"
            "  --headless        run without a window\n"
            "  --frames N        run N frames, then exit\n"
            "  --seed N          seed of the random source (a run is reproducible with it)\n"
@@ -104,6 +104,7 @@ std::string arenaUsage() {
            "  --replay FILE     play FILE's input back (its seed, level and levels too)\n"
            "  --simulate N      N autoplay matches per level, each with its own seed; prints a table\n"
            "  --jobs N          matches --simulate runs at once (4)\n"
+           "  --dev-panel       open the developer panel as the game starts (pictures of it)\n"
            "Every option that takes a value also accepts the form --name=value.\n";
 }
 
@@ -170,6 +171,8 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             flag(o.autoplay);
         } else if (name == "--idle") {
             flag(o.idle);
+        } else if (name == "--dev-panel") {
+            flag(o.devPanel);
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||
                    name == "--jobs") {
             int number = 0;

@@ -24,6 +24,8 @@ struct ArenaOptions {
     std::string lang;
     /// Pretends to run on the device of this model and name (tries the weak-device rules).
     std::string device;
+    /// Opens the developer panel once the start scene runs (for pictures of it).
+    bool devPanel = false;
 
     // Headless play.
     /// Plays by itself through a virtual thumb.

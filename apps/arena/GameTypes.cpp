@@ -16,15 +16,18 @@
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/PrimitiveShape.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "game/bots/CombatTypes.h"
+#include "game/daynight/EliminationBanner.h"
 #include "game/daynight/NightController.h"
 #include "game/daynight/PowerUpSpawner.h"
 #include "game/daynight/StateController.h"
+#include "game/feedback/SettingsSwitches.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelGenerator.h"
@@ -44,6 +47,7 @@
 #include "localization/TextLocalization.h"
 #include "persistence/Database.h"
 #include "scheduling/TimeBasedActionManager.h"
+#include "ui/game/ResultCard.h"
 #include "ui/game/UIGameMenuCanvas.h"
 #include "ui/joystick/JoystickGameStartReset.h"
 #include "ui/joystick/UITutorial.h"
@@ -61,6 +65,11 @@ void registerGameTypes() {
     (void)CharacterPaint::staticType();
     (void)Hover::staticType();
     (void)LightingLook::staticType();
+    // The same for the UI's sprite atlases, switches, banner and result texts.
+    (void)engine::SpriteAtlas::staticType();
+    (void)game::SettingsSwitches::staticType();
+    (void)EliminationBanner::staticType();
+    (void)ResultCard::staticType();
 }
 
 }  // namespace arena

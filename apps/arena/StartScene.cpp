@@ -2,6 +2,7 @@
 
 #include "apps/arena/GameTypes.h"
 
+#include "app/devpanel/ControlPanelController.h"
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -21,6 +22,16 @@ engine::Scene& loadStartScene(engine::World& world) {
     engine::Scene& scene = engine::SceneLoading::current().loadSceneOrThrow(kStartSceneName);
     world.setActiveScene(scene);
     return scene;
+}
+
+bool openDeveloperPanel(engine::World& world) {
+    for (Vexlo::ControlPanelController* controller : world.findObjectsOfType<Vexlo::ControlPanelController>()) {
+        if (!controller->panel) continue;
+        controller->panel->setActive(true);
+        controller->updateData();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace arena

@@ -16,5 +16,7 @@ inline constexpr const char* kPhysicsSettingsPath = "settings/physics.json";
 /// the save database and its migration manager). Raises engine::EngineError (DocumentError for a
 /// bad document) when either cannot be read.
 engine::Scene& loadStartScene(engine::World& world);
+/// Shows the developer panel of the loaded scene, as its key chord does; false when there is none.
+bool openDeveloperPanel(engine::World& world);
 
 }  // namespace arena

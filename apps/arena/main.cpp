@@ -173,14 +173,17 @@ int main(int argc, char** argv) {
             for (int i = 1; i <= last && !g_interrupted; ++i) {
                 window->setDrawing(i == last);
                 engine.step(1.0f / 60.0f);
+                // After the first frame: the panel hides itself when it starts.
+                if (i == 1 && options.devPanel) (void)arena::openDeveloperPanel(engine.world());
             }
             if (!arena::writeScreenshot(options.screenshotFile)) status = 1;
         } else if (!window && frames >= 0) {
             // Headless runs with a frame count are simulations: as fast as possible, 60 Hz steps.
             for (int i = 0; i < frames && !g_interrupted; ++i) engine.step(1.0f / 60.0f);
         } else {
-            engine.addSystem(engine::FramePhase::Input, [] {
+            engine.addSystem(engine::FramePhase::Input, [&engine, open = options.devPanel]() mutable {
                 if (g_interrupted) engine::Application::quit();
+                if (open) open = !arena::openDeveloperPanel(engine.world());
             });
             engine.run(frames);
         }

@@ -209,7 +209,15 @@ void AssetDatabase::unloadAll() {
 Object* AssetReferenceResolver::resolve(const Json& reference, const ObjectFilter& accepts) {
     if (reference.is_object() && reference.contains("asset")) {
         try {
-            Object* asset = &AssetDatabase::loadAsset(referencedPath(reference, "asset"));
+            DataAsset& loaded = AssetDatabase::loadAsset(referencedPath(reference, "asset"));
+            Object* asset = &loaded;
+            if (reference.contains("part")) {
+                const std::string part = referencedPath(reference, "part");
+                asset = loaded.part(part);
+                if (!asset) throw ConversionError("asset '" + loaded.assetPath() + "' has no part '" + part + "'");
+                if (!accepts(asset)) throw ConversionError("part '" + part + "' of '" + loaded.assetPath() + "' does not fit the field");
+                return asset;
+            }
             if (!accepts(asset)) throw ConversionError("asset '" + reference.at("asset").get<std::string>() + "' is of the wrong class");
             return asset;
         } catch (const DocumentError& e) {

@@ -67,7 +67,8 @@ public:
 };
 
 /// Resolves the references a document may hold to assets and templates:
-/// {"asset": "path"}, {"text": "path"} and {"prefab": "path"}. Other forms are left to `next`.
+/// {"asset": "path"} (with "part": "name" for an object the asset holds, such as an atlas's
+/// sprite), {"text": "path"} and {"prefab": "path"}. Other forms are left to `next`.
 class AssetReferenceResolver : public ReferenceResolver {
 public:
     explicit AssetReferenceResolver(ReferenceResolver* next = nullptr) : _next(next) {}

@@ -22,6 +22,9 @@ public:
     virtual void onEnable() {}
     /// Called when the asset is unloaded (AssetDatabase::unloadAll, at the end of the run).
     virtual void onDisable() {}
+    /// A named object the asset holds (an atlas's sprites), which documents reach as
+    /// {"asset": path, "part": name}. Null when there is none of that name.
+    virtual Object* part(const std::string& /*name*/) { return nullptr; }
 
 private:
     friend class AssetDatabase;

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t codepoint, int pointSize) {
-    const auto key = std::make_pair(pointSize, codepoint);
+const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t codepoint, int pointSize, FontStyle style) {
+    const Key key{style, pointSize, codepoint};
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
     if (_missing.count(key)) return nullptr;
 
     FontLibrary::GlyphImage image;
-    if (!FontLibrary::renderGlyph(codepoint, pointSize, image) || image.width > kSize - 2 || image.height > kSize - 2) {
+    if (!FontLibrary::renderGlyph(codepoint, pointSize, image, style) || image.width > kSize - 2 || image.height > kSize - 2) {
         _missing[key] = true;
         return nullptr;
     }
@@ -23,7 +23,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t codepoint, int pointSize) {
     }
     if (_penY + image.height + 1 > kSize) {
         reset();
-        return glyph(codepoint, pointSize);
+        return glyph(codepoint, pointSize, style);
     }
     // The image's rows run from the top; the atlas keeps the device's order (bottom first), so
     // each row lands mirrored in its cell.

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 
@@ -24,9 +26,9 @@ public:
         float advance = 0.0f;
     };
 
-    /// The glyph of `codepoint` at `pointSize`, drawn into the atlas on first use. Null when the
-    /// font has nothing for it.
-    const Glyph* glyph(char32_t codepoint, int pointSize);
+    /// The glyph of `codepoint` at `pointSize` in the cut `style`, drawn into the atlas on first
+    /// use. Null when the font has nothing for it.
+    const Glyph* glyph(char32_t codepoint, int pointSize, FontStyle style = FontStyle::Normal);
 
     /// Coverage, kSize x kSize, the first row being the bottom one of the texture.
     [[nodiscard]] const std::vector<unsigned char>& pixels() const { return _pixels; }
@@ -40,8 +42,9 @@ private:
     void reset();
 
     std::vector<unsigned char> _pixels = std::vector<unsigned char>(static_cast<size_t>(kSize) * kSize, 0);
-    std::map<std::pair<int, char32_t>, Glyph> _glyphs;
-    std::map<std::pair<int, char32_t>, bool> _missing;
+    using Key = std::tuple<FontStyle, int, char32_t>;
+    std::map<Key, Glyph> _glyphs;
+    std::map<Key, bool> _missing;
     int _penX = 1;
     int _penY = 1;
     int _shelfHeight = 0;

@@ -103,7 +103,9 @@ void UiDrawList::addImage(const Image& image, float alpha) {
     };
 
     const float fill = image.fillAmount();
-    if (image.type == ImageType::Simple) {
+    if (image.type == ImageType::Sliced && texture && sprite->hasBorder()) {
+        addSlices(r, m, *sprite, uv, color, std::max(image.pixelsPerUnitMultiplier, 1e-3f));
+    } else if (image.type == ImageType::Simple || image.type == ImageType::Sliced) {
         box(r.x, r.y, r.xMax(), r.yMax());
     } else if (image.fillMethod == FillMethod::Horizontal) {
         if (fill <= 0.0f) return;
@@ -139,6 +141,37 @@ void UiDrawList::addImage(const Image& image, float alpha) {
     }
 }
 
+// Nine pieces: the corners at the border's size, the edges stretched one way, the centre both.
+// Borders wider or taller than the rectangle shrink in proportion, so the corners still meet.
+void UiDrawList::addSlices(const Rect& r, const Matrix4& m, const Sprite& sprite, const Rect& uv, const Color& color,
+                           float pixelsPerUnitMultiplier) {
+    float left = sprite.border.x / pixelsPerUnitMultiplier, bottom = sprite.border.y / pixelsPerUnitMultiplier;
+    float right = sprite.border.z / pixelsPerUnitMultiplier, top = sprite.border.w / pixelsPerUnitMultiplier;
+    if (left + right > r.width && left + right > 0.0f) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0.0f) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+    const float du = uv.width / std::max(sprite.rect.width, 1.0f), dv = uv.height / std::max(sprite.rect.height, 1.0f);
+    const float us[4] = {uv.x, uv.x + sprite.border.x * du, uv.xMax() - sprite.border.z * du, uv.xMax()};
+    const float vs[4] = {uv.y, uv.y + sprite.border.y * dv, uv.yMax() - sprite.border.w * dv, uv.yMax()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            const Vector3 corners[4] = {toWorld(m, xs[column], ys[row]), toWorld(m, xs[column], ys[row + 1]),
+                                        toWorld(m, xs[column + 1], ys[row + 1]), toWorld(m, xs[column + 1], ys[row])};
+            quad(corners, Rect{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, color);
+        }
+    }
+}
+
 void UiDrawList::addText(const Text& text, float alpha, GlyphAtlas& atlas) {
     const RectTransform* rt = text.rectTransform();
     if (!rt || text.text.empty()) return;
@@ -156,30 +189,45 @@ void UiDrawList::addText(const Text& text, float alpha, GlyphAtlas& atlas) {
     // Lines as the label breaks them (line breaks and word wrap) at the size it is drawn at.
     std::vector<std::u32string> lines;
     for (const std::string& line : text.lines(size)) lines.push_back(GlyphAtlas::decodeUtf8(line));
-    const float lineHeight = FontLibrary::lineHeight(rasterSize) * k;
+    const FontStyle style = text.fontStyle;
+    const float lineHeight = FontLibrary::lineHeight(rasterSize, style) * k;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
     const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.y + blockHeight;
 
     use(UiBatchKind::Glyphs, nullptr);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        float width = 0.0f;
-        for (char32_t c : lines[i])
-            if (const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize)) width += g->advance * k;
-        float x = column == 0 ? r.x : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
-        const float lineTop = top - lineHeight * static_cast<float>(i);
-        for (char32_t c : lines[i]) {
-            const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize);
-            if (!g) continue;
-            if (g->size.x > 0.0f) {
-                const float bottom = lineTop - g->size.y * k;
-                const Vector3 corners[4] = {toWorld(m, x, bottom), toWorld(m, x, lineTop),
-                                            toWorld(m, x + g->size.x * k, lineTop), toWorld(m, x + g->size.x * k, bottom)};
-                quad(corners, g->uv, color);
+    auto drawLines = [&](const Vector2& offset, const Color& tint) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            float width = 0.0f;
+            for (char32_t c : lines[i])
+                if (const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize, style)) width += g->advance * k;
+            float x = offset.x + (column == 0 ? r.x : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width);
+            const float lineTop = offset.y + top - lineHeight * static_cast<float>(i);
+            for (char32_t c : lines[i]) {
+                const GlyphAtlas::Glyph* g = atlas.glyph(c, rasterSize, style);
+                if (!g) continue;
+                if (g->size.x > 0.0f) {
+                    const float bottom = lineTop - g->size.y * k;
+                    const float right = x + g->size.x * k;
+                    const Vector3 corners[4] = {toWorld(m, x, bottom), toWorld(m, x, lineTop), toWorld(m, right, lineTop),
+                                                toWorld(m, right, bottom)};
+                    quad(corners, g->uv, tint);
+                }
+                x += g->advance * k;
             }
-            x += g->advance * k;
         }
+    };
+    // The outline is the text drawn in the outline colour at eight offsets around it, under the
+    // text itself.
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        Color rim = text.outlineColor;
+        rim.a *= alpha;
+        const float w = text.outlineWidth, d = w * 0.7071f;
+        for (const Vector2 offset : {Vector2(w, 0), Vector2(-w, 0), Vector2(0, w), Vector2(0, -w), Vector2(d, d),
+                                     Vector2(-d, d), Vector2(d, -d), Vector2(-d, -d)})
+            drawLines(offset, rim);
     }
+    drawLines(Vector2(0.0f), color);
 }
 
 void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& cameraRight, const Vector3& cameraUp) {

@@ -1,7 +1,7 @@
 #pragma once
-// Triangles of the UI and of particle sparks, built on the CPU each frame: images (whole or
-// filled part way), text from the glyph atlas, and camera-facing sparks. Neighbouring pieces that
-// use the same texture share a batch, so a canvas usually costs one or two draw calls.
+// Triangles of the UI and of particle sparks, built on the CPU each frame: images (whole, filled
+// part way or nine-sliced), text from the glyph atlas, and camera-facing sparks. Neighbouring
+// pieces that use the same texture share a batch, so a canvas usually costs one or two draw calls.
 
 #include <cstddef>
 #include <vector>
@@ -15,6 +15,7 @@ class GlyphAtlas;
 class Image;
 class ParticleEffect;
 class SceneObject;
+class Sprite;
 class Text;
 class Texture2D;
 
@@ -55,6 +56,8 @@ private:
     void use(UiBatchKind kind, const Texture2D* texture);
     void triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void quad(const Vector3 (&corners)[4], const Rect& uv, const Color& color);
+    void addSlices(const Rect& rect, const Matrix4& localToWorld, const Sprite& sprite, const Rect& uv,
+                   const Color& color, float pixelsPerUnitMultiplier);
 
     std::vector<UiVertex> _vertices;
     std::vector<UiBatch> _batches;

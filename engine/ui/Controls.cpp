@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,52 @@ bool Selectable::isInteractable() const {
 void Button::onPointerClick(PointerEventData&) {
     if (isInteractable()) onClick.invoke();
 }
+
+void Button::onPointerDown(PointerEventData&) {
+    if (!isInteractable()) return;
+    if (_press <= 0.0f) {
+        _restScale = transform().localScale();
+        if (const Graphic* graphic = targetGraphic.get()) _restColor = graphic->color;
+    }
+    _held = true;
+    _finishDip = false;
+}
+
+void Button::onPointerUp(PointerEventData&) {
+    if (!_held) return;
+    _held = false;
+    _finishDip = _press < 1.0f;
+}
+
+void Button::update() { advancePress(Time::unscaledDeltaTime()); }
+
+void Button::advancePress(float seconds) {
+    if (!_held && !_finishDip && _press <= 0.0f) return;
+    const float step = pressDuration > 0.0f ? seconds / pressDuration : 1.0f;
+    const bool down = _held || _finishDip;
+    _press = std::clamp(_press + (down ? step : -step), 0.0f, 1.0f);
+    if (_press >= 1.0f) _finishDip = false;
+    apply();
+}
+
+void Button::apply() {
+    // Ease in and out, so the dip reads as a push rather than a jump.
+    const float t = _press * _press * (3.0f - 2.0f * _press);
+    transform().setLocalScale(_restScale * (1.0f + (pressedScale - 1.0f) * t));
+    if (Graphic* graphic = targetGraphic.get()) {
+        const float shade = 1.0f + (pressedTint - 1.0f) * t;
+        graphic->color = Color{_restColor.r * shade, _restColor.g * shade, _restColor.b * shade, graphic->color.a};
+    }
+}
+
+void Button::restore() {
+    if (_press <= 0.0f) return;
+    _press = 0.0f;
+    _held = _finishDip = false;
+    apply();
+}
+
+void Button::onDisable() { restore(); }
 
 void Toggle::setIsOn(bool value) {
     if (_isOn == value) return;

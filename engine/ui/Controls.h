@@ -25,13 +25,41 @@ public:
     ENGINE_REFLECT(Selectable, "engine.Selectable", Component, interactable, targetGraphic)
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+/// A button gives way while it is held: it shrinks to pressedScale and its target graphic darkens
+/// by pressedTint, easing in and out over pressDuration seconds of real time (menus run while the
+/// game is paused). A tap shorter than that still plays the whole dip.
+class Button : public Selectable, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
 public:
     UIEvent<> onClick;
+    float pressedScale = 0.94f;
+    /// Multiplies the colour's red, green and blue at the deepest point.
+    float pressedTint = 0.85f;
+    float pressDuration = 0.08f;
 
     void onPointerClick(PointerEventData& data) override;
+    void onPointerDown(PointerEventData& data) override;
+    void onPointerUp(PointerEventData& data) override;
+    void update() override;
+    void onDisable() override;
 
-    ENGINE_REFLECT(Button, "engine.Button", Selectable)
+    /// 0 at rest, 1 fully pressed.
+    [[nodiscard]] float pressAmount() const { return _press; }
+    /// Moves the press on by `seconds` (update() does it with the frame's real time).
+    void advancePress(float seconds);
+
+private:
+    void apply();
+    void restore();
+
+    bool _held = false;
+    /// Set by a release before the dip reached the bottom: it goes on down, then back up.
+    bool _finishDip = false;
+    float _press = 0.0f;
+    Vector3 _restScale{1.0f};
+    Color _restColor = Color::white();
+
+public:
+    ENGINE_REFLECT(Button, "engine.Button", Selectable, pressedScale, pressedTint, pressDuration)
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {

@@ -14,20 +14,22 @@ namespace {
 class FontCache {
 public:
     ~FontCache() {
-        for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+        for (auto& [key, font] : _fonts) TTF_CloseFont(font);
         if (_initialised) TTF_Quit();
     }
 
-    TTF_Font* font(int pointSize) {
+    TTF_Font* font(int pointSize, FontStyle style) {
         if (_failed) return nullptr;
         if (!_initialised) {
             if (TTF_Init() != 0) return fail("TTF_Init");
             _initialised = true;
         }
-        if (auto it = _fonts.find(pointSize); it != _fonts.end()) return it->second;
-        TTF_Font* opened = TTF_OpenFont(FontLibrary::kDefaultFontPath, pointSize);
-        if (!opened) return fail(FontLibrary::kDefaultFontPath);
-        _fonts.emplace(pointSize, opened);
+        const auto key = std::make_pair(style, pointSize);
+        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+        const char* path = style == FontStyle::Bold ? FontLibrary::kBoldFontPath : FontLibrary::kDefaultFontPath;
+        TTF_Font* opened = TTF_OpenFont(path, pointSize);
+        if (!opened) return fail(path);
+        _fonts.emplace(key, opened);
         return opened;
     }
 
@@ -38,7 +40,7 @@ private:
         return nullptr;
     }
 
-    std::map<int, TTF_Font*> _fonts;
+    std::map<std::pair<FontStyle, int>, TTF_Font*> _fonts;
     bool _initialised = false;
     bool _failed = false;
 };
@@ -50,8 +52,8 @@ FontCache& cache() {
 
 }  // namespace
 
-Vector2 FontLibrary::measureLine(const std::string& text, int pointSize) {
-    TTF_Font* font = cache().font(std::max(1, pointSize));
+Vector2 FontLibrary::measureLine(const std::string& text, int pointSize, FontStyle style) {
+    TTF_Font* font = cache().font(std::max(1, pointSize), style);
     if (!font) return Vector2(0.0f);
     int width = 0;
     int height = 0;
@@ -60,13 +62,13 @@ Vector2 FontLibrary::measureLine(const std::string& text, int pointSize) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-float FontLibrary::ascent(int pointSize) {
-    TTF_Font* font = cache().font(std::max(1, pointSize));
+float FontLibrary::ascent(int pointSize, FontStyle style) {
+    TTF_Font* font = cache().font(std::max(1, pointSize), style);
     return font ? static_cast<float>(TTF_FontAscent(font)) : 0.0f;
 }
 
-bool FontLibrary::renderGlyph(char32_t codepoint, int pointSize, GlyphImage& out) {
-    TTF_Font* font = cache().font(std::max(1, pointSize));
+bool FontLibrary::renderGlyph(char32_t codepoint, int pointSize, GlyphImage& out, FontStyle style) {
+    TTF_Font* font = cache().font(std::max(1, pointSize), style);
     if (!font) return false;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
@@ -88,8 +90,8 @@ bool FontLibrary::renderGlyph(char32_t codepoint, int pointSize, GlyphImage& out
     return true;
 }
 
-float FontLibrary::lineHeight(int pointSize) {
-    TTF_Font* font = cache().font(std::max(1, pointSize));
+float FontLibrary::lineHeight(int pointSize, FontStyle style) {
+    TTF_Font* font = cache().font(std::max(1, pointSize), style);
     return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
 }
 

@@ -27,10 +27,15 @@ public:
     /// Fractions of the rectangle; the centre by default.
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
+    /// Pixels of the rectangle's edges that a sliced image keeps unstretched: left, bottom,
+    /// right, top (x, y, z, w). Zero everywhere for sprites that are not sliced.
+    Vector4 border{0.0f};
+    [[nodiscard]] bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 
-/// How an image shows: whole, or filled part way by its fill amount.
-enum class ImageType { Simple, Filled };
+/// How an image shows: whole, filled part way by its fill amount, or sliced (the sprite's border
+/// corners kept at their size, its edges and centre stretched to the rectangle).
+enum class ImageType { Simple, Filled, Sliced };
 /// Horizontal fills grow from the left (origin 0) or the right (1), vertical ones from the bottom
 /// (0) or the top (1); radial ones sweep a full turn starting at the bottom (origin 0), the right
 /// (1), the top (2) or the left (3), clockwise by default.
@@ -61,13 +66,16 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
+    /// Sliced images divide the sprite's border by this (2 draws the corners half as large).
+    float pixelsPerUnitMultiplier = 1.0f;
 
 private:
     Ref<Sprite> _sprite;
     float _fillAmount = 1.0f;
 
 public:
-    ENGINE_REFLECT(Image, "engine.Image", Graphic, _sprite, _fillAmount, type, fillMethod, fillOrigin, fillClockwise)
+    ENGINE_REFLECT(Image, "engine.Image", Graphic, _sprite, _fillAmount, type, fillMethod, fillOrigin, fillClockwise,
+                   pixelsPerUnitMultiplier)
 };
 
 }  // namespace engine

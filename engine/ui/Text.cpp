@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 /// Appends `paragraph` to `out` as lines no wider than `room`, broken at spaces.
-void wrapParagraph(const std::string& paragraph, float room, int pointSize, std::vector<std::string>& out) {
+void wrapParagraph(const std::string& paragraph, float room, int pointSize, FontStyle fontStyle,
+                   std::vector<std::string>& out) {
     std::string line;
     size_t start = 0;
     while (start <= paragraph.size()) {
@@ -19,7 +20,7 @@ void wrapParagraph(const std::string& paragraph, float room, int pointSize, std:
         const size_t end = space == std::string::npos ? paragraph.size() : space;
         const std::string word = paragraph.substr(start, end - start);
         const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && FontLibrary::measureLine(longer, pointSize).x > room) {
+        if (!line.empty() && FontLibrary::measureLine(longer, pointSize, fontStyle).x > room) {
             out.push_back(line);
             line = word;
         } else {
@@ -41,7 +42,7 @@ std::vector<std::string> Text::lines(int pointSize) const {
     std::string paragraph;
     while (std::getline(paragraphs, paragraph)) {
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        if (wrap) wrapParagraph(paragraph, rect->rect().width, pointSize, result);
+        if (wrap) wrapParagraph(paragraph, rect->rect().width, pointSize, fontStyle, result);
         else result.push_back(paragraph);
     }
     // A text that ends in a line break has an empty last line.
@@ -53,8 +54,8 @@ std::vector<std::string> Text::lines(int pointSize) const {
 Vector2 Text::measure(int pointSize) const {
     const std::vector<std::string> all = lines(pointSize);
     float width = 0.0f;
-    for (const std::string& line : all) width = std::max(width, FontLibrary::measureLine(line, pointSize).x);
-    return {width, FontLibrary::lineHeight(pointSize) * static_cast<float>(all.size())};
+    for (const std::string& line : all) width = std::max(width, FontLibrary::measureLine(line, pointSize, fontStyle).x);
+    return {width, FontLibrary::lineHeight(pointSize, fontStyle) * static_cast<float>(all.size())};
 }
 
 float Text::preferredWidth() const { return measure(fontSize).x; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -26,6 +27,12 @@ public:
     /// Points (pixels at the canvas's scale).
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Bold for titles and buttons, normal for body text.
+    FontStyle fontStyle = FontStyle::Normal;
+    /// A rim of outlineColor around every character, this many canvas pixels wide (0: none): it
+    /// keeps labels over the scene readable on any ground.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.8f};
     /// With best fit the label draws at the largest size in [min, max] that fits its rectangle.
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
@@ -51,7 +58,7 @@ private:
 
 public:
     ENGINE_REFLECT(Text, "engine.Text", Graphic, text, fontSize, alignment, resizeTextForBestFit, resizeTextMinSize,
-                   resizeTextMaxSize, wordWrap)
+                   resizeTextMaxSize, wordWrap, fontStyle, outlineWidth, outlineColor)
 };
 
 }  // namespace engine

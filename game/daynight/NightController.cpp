@@ -105,12 +105,18 @@ void NightController::killEnemy() {
                   return glm::dot(da, da) < glm::dot(db, db);
               });
     totalEnemy = living;
+    int removed = 0;
     for (int i = 0; i < living - targetCount; ++i) {
         if (totalEnemy <= wantedMinEnemy) continue;
         // Removed directly: no ENEMY_KILLED, no grave, no pick-ups, no completion check.
         engine::Object::destroy(_enemies.back().get());
         _enemies.pop_back();
         --totalEnemy;
+        ++removed;
+    }
+    if (removed > 0) {
+        _lastEliminated = removed;
+        ++_eliminationRounds;
     }
 }
 

@@ -37,6 +37,10 @@ public:
     /// The bots alive as far as this controller knows (those it collected, minus the dead).
     [[nodiscard]] size_t livingEnemyCount() const;
     [[nodiscard]] int eliminationValue() const { return _eliminationValue; }
+    /// Bots the last elimination removed from the field (those shot before it do not count).
+    [[nodiscard]] int lastEliminated() const { return _lastEliminated; }
+    /// Grows by one with every elimination that removed bots; the banner shows each one once.
+    [[nodiscard]] int eliminationRounds() const { return _eliminationRounds; }
 
     static constexpr const char* kGoAroundPlayerMessage = "go around player";
     static constexpr const char* kEnemyTag = "Enemy";
@@ -55,6 +59,8 @@ private:
     std::vector<engine::Ref<PowerUpSpawner>> _spawnPoints;
     float _respawnTimer = 10.0f;
     int _eliminationValue = 0;
+    int _lastEliminated = 0;
+    int _eliminationRounds = 0;
     std::vector<engine::Ref<engine::SceneObject>> _enemies;
     engine::Ref<engine::Transform> _player;
     // The count at the first level load (or match start), put back at every level load so a

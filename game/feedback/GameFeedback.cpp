@@ -112,12 +112,14 @@ void GameFeedback::onDisable() {
                                     Vexlo::EventHandler<bool>(this, &GameFeedback::onSoundState));
 }
 
-void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) {
+void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) { applySwitches(this, sound, disableHaptic); }
+
+void GameFeedback::applySwitches(engine::Object* sender, bool sound, bool disableHaptic) {
     if (HapticManager* haptics = HapticManager::instance()) haptics->setIsActive(!disableHaptic);
     // The same event a settings control sends, so every listener hears it.
     Vexlo::Event<bool> e(Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED, sound);
     if (Vexlo::Dispatcher* dispatcher = Vexlo::Dispatcher::instance())
-        dispatcher->dispatch<bool>(this, e, false);
+        dispatcher->dispatch<bool>(sender, e, false);
     else if (Vexlo::AudioManager* manager = Vexlo::AudioManager::instance())
         manager->setSoundOn(sound);
 }

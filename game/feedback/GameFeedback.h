@@ -27,6 +27,8 @@ public:
 
     /// The saved switches: `sound` (sound on) and `disableHaptic`.
     void applySavedSwitches(bool sound, bool disableHaptic);
+    /// Turns vibration and sound on or off now, `sender` sending the sound switch's event.
+    static void applySwitches(engine::Object* sender, bool sound, bool disableHaptic);
     /// The saved record whose switches apply before the first frame (set before then).
     void setSavedRecord(Vexlo::BaseDataSO* record) { _savedRecord = record; }
 

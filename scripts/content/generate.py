@@ -547,28 +547,92 @@ def building_layout(level):
     return result
 
 
+# ---- the 2D look: the sprite atlas (scripts/art/make-atlas.py), palette and label styles ------------
+
+ATLAS = "ui/Atlas.asset.json"
+IMAGE_SIMPLE, IMAGE_FILLED, IMAGE_SLICED = 0, 1, 2
+FILL_HORIZONTAL, FILL_VERTICAL, FILL_RADIAL = 0, 1, 2
+FONT_NORMAL, FONT_BOLD = 0, 1
+
+
+def hexcolor(h, a=1.0):
+    return color(int(h[1:3], 16) / 255.0, int(h[3:5], 16) / 255.0, int(h[5:7], 16) / 255.0, a)
+
+
+INK = hexcolor("#1F2430")
+PRIMARY, PRIMARY_TEXT = hexcolor("#FFB020"), hexcolor("#3A2A00")
+SUCCESS, FAILURE = hexcolor("#27AE60"), hexcolor("#EB5757")
+PANEL = color(1, 1, 1, 0.94)
+
+
+def sprite(name):
+    return {"asset": ATLAS, "part": name}
+
+
+def sprite_image(name, rgba, raycast=False):
+    return comp("engine.Image", {"_sprite": sprite(name), "color": rgba, "raycastTarget": raycast})
+
+
+def sliced_image(name, rgba, raycast=False, multiplier=1.0):
+    fields = {"_sprite": sprite(name), "type": IMAGE_SLICED, "color": rgba, "raycastTarget": raycast}
+    if multiplier != 1.0:
+        fields["pixelsPerUnitMultiplier"] = multiplier
+    return comp("engine.Image", fields)
+
+
+def scene_label(text, size, alignment=4, rgba=None, bold=True):
+    """A label over the scene: white, bold, with a dark rim that reads on grass and at night."""
+    return {"text": text, "fontSize": size, "alignment": alignment, "color": rgba or color(1, 1, 1),
+            "fontStyle": FONT_BOLD if bold else FONT_NORMAL, "outlineWidth": 3.0,
+            "outlineColor": color(0.08, 0.1, 0.16, 0.85), "raycastTarget": False}
+
+
+def card_label(text, size, rgba=None, bold=False, alignment=4):
+    """A label on a panel: dark ink, no rim."""
+    return {"text": text, "fontSize": size, "alignment": alignment, "color": rgba or INK,
+            "fontStyle": FONT_BOLD if bold else FONT_NORMAL, "raycastTarget": False}
+
+
 def state_canvas(level):
-    """The day and night timers and the players-left display of the "State" object."""
-    def timer(name, oid, fill_id, rgba):
-        return obj(name, [comp("engine.Image", {"color": color(0, 0, 0, 0.4)})], children=[
-            obj("Fill", [comp("engine.Image", {"color": rgba, "_fillAmount": 0.0, **FILL_FROM_LEFT}, cid=fill_id)],
+    """The day and night emblems with their phase timers, the players-left display and the
+    elimination banner of the "State" object."""
+    def timer(name, oid, fill_id, rgba, icon):
+        # A dark disc, the timer ring filling clockwise from the top, the sun or moon on top.
+        return obj(name, [sprite_image("disc", color(0.1, 0.12, 0.2, 0.45))], children=[
+            obj("Fill", [comp("engine.Image", {"_sprite": sprite("timer_ring"), "color": rgba, "_fillAmount": 0.0,
+                                               "type": IMAGE_FILLED, "fillMethod": FILL_RADIAL, "fillOrigin": 2},
+                              cid=fill_id)],
                 rect={"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}),
-            obj("Icon", [comp("engine.Image", {"color": rgba})], oid=oid + "Icon",
-                rect={"_sizeDelta": {"x": 90, "y": 90}}),
+            obj("Icon", [sprite_image(icon, color(1, 1, 1))], oid=oid + "Icon", rect={"_sizeDelta": {"x": 130, "y": 130}}),
         ], oid=oid, active=False, rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
-                                        "_pivot": {"x": 0.5, "y": 1}, "_sizeDelta": {"x": 500, "y": 40}},
-            position=vec(0, -140, 0))
+                                        "_pivot": {"x": 0.5, "y": 1}, "_sizeDelta": {"x": 180, "y": 180}},
+            position=vec(0, -150, 0))
+    corner = {"_anchorMin": {"x": 1, "y": 1}, "_anchorMax": {"x": 1, "y": 1}, "_pivot": {"x": 1, "y": 1}}
     return obj("StateCanvas", [comp("engine.Canvas", {"sortingOrder": 5}),
                                comp("engine.CanvasScaler", {"uiScaleMode": 1,
-                                                            "referenceResolution": {"x": 1080, "y": 1920}})],
+                                                            "referenceResolution": {"x": 1080, "y": 1920}}),
+                               comp("EliminationBanner", {"_nightController": ref("nightController"),
+                                                          "_banner": ref("eliminationBanner"),
+                                                          "_text": ref("eliminationText")})],
                children=[
-                   timer("DayTimeUI", "dayTimeUI", "dayTimerFill", color(1.0, 0.85, 0.3)),
-                   timer("NightTimeUI", "nightTimeUI", "nightTimerFill", color(0.4, 0.5, 1.0)),
-                   obj("PlayersLeft", [comp("engine.Text", {"text": "Players\n", "fontSize": 44,
-                                                             "color": color(1, 1, 1)}, cid="playerCountText")],
-                       rect={"_anchorMin": {"x": 1, "y": 1}, "_anchorMax": {"x": 1, "y": 1},
-                             "_pivot": {"x": 1, "y": 1}, "_sizeDelta": {"x": 260, "y": 120}},
-                       position=vec(-30, -200, 0)),
+                   timer("DayTimeUI", "dayTimeUI", "dayTimerFill", color(1.0, 0.78, 0.24), "sun"),
+                   timer("NightTimeUI", "nightTimeUI", "nightTimerFill", color(0.55, 0.65, 1.0), "moon"),
+                   obj("PlayersBack", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45))],
+                       rect=dict(corner, _sizeDelta={"x": 300, "y": 150}), position=vec(-40, -165, 0)),
+                   obj("PlayersIcon", [sprite_image("players", color(1, 1, 1))],
+                       rect=dict(corner, _sizeDelta={"x": 70, "y": 70}), position=vec(-252, -205, 0)),
+                   obj("PlayersLeft", [comp("engine.Text", scene_label("Players\n", 36, alignment=4),
+                                            cid="playerCountText")],
+                       rect=dict(corner, _sizeDelta={"x": 215, "y": 130}), position=vec(-45, -175, 0)),
+                   obj("EliminationBanner", [sliced_image("pill", hexcolor("#EB5757", 0.95))],
+                       rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
+                             "_sizeDelta": {"x": 820, "y": 150}}, position=vec(0, -460, 0), oid="eliminationBanner",
+                       active=False, children=[
+                           obj("Skull", [sprite_image("skull", color(1, 1, 1))],
+                               rect={"_sizeDelta": {"x": 110, "y": 110}}, position=vec(-320, 0, 0)),
+                           obj("Text", [comp("engine.Text", scene_label("3 eliminated", 64, alignment=4),
+                                             cid="eliminationText")],
+                               rect={"_sizeDelta": {"x": 600, "y": 130}}, position=vec(50, 0, 0))]),
                ], rect={})
 
 
@@ -806,8 +870,52 @@ def ui(name, components, rect_and_position, oid=None, active=None, children=()):
     return obj(name, components, children, oid=oid, active=active, rect=rect, position=position)
 
 
+def centred(width, height, x=0.0, y=0.0):
+    """A child placed from its parent's centre: documents store the local position, which is
+    measured from the parent's pivot (the centre) whatever the anchors."""
+    return {"_sizeDelta": {"x": width, "y": height}}, vec(x, y, 0)
+
+
+def anchored(anchor_x, anchor_y, width, height, x=0.0, y=0.0, pivot=None):
+    rect = {"_anchorMin": {"x": anchor_x, "y": anchor_y}, "_anchorMax": {"x": anchor_x, "y": anchor_y},
+            "_sizeDelta": {"x": width, "y": height}}
+    if pivot:
+        rect["_pivot"] = {"x": pivot[0], "y": pivot[1]}
+    return rect, vec(x, y, 0)
+
+
+def result_card(name, oid, title, title_rgba, icon, level_id, detail_id=None):
+    """A centred white card: a coloured ribbon with the title, a big icon, the level and (after a
+    loss) how far the player got. Its button lies below it, on the canvas."""
+    children = [
+        ui("Ribbon", [sliced_image("button", title_rgba)], centred(760, 170, y=255), children=[
+            ui("Title", [comp("engine.Text", scene_label(title, 84))], centred(720, 140, y=6))]),
+        ui("Icon", [sprite_image(icon, color(1, 1, 1))], centred(220, 220, y=40)),
+        ui("Level", [comp("engine.Text", card_label("", 60, bold=True), cid=level_id)],
+           centred(760, 90, y=-200 if detail_id else -250)),
+    ]
+    if detail_id:
+        children.append(ui("Place", [comp("engine.Text", card_label("", 48, rgba=hexcolor("#5B6475")),
+                                          cid=detail_id)], centred(760, 80, y=-290)))
+    return ui(name, [sliced_image("panel", PANEL)], ui_rect(0.5, 0.5, 860, 720, 160), oid=oid, active=False,
+              children=children)
+
+
+def big_button(name, label, rgba, text_rgba, cid, rect_and_position, width=640, size=64):
+    return ui(name, [sliced_image("button", rgba, raycast=True), comp("engine.Button", cid=cid)], rect_and_position,
+              active=False, children=[ui("Text", [comp("engine.Text", card_label(label, size, rgba=text_rgba, bold=True))],
+                                         anchored(0.5, 0.5, width - 60, 130, y=6))])
+
+
+def settings_switch(name, icon, cid):
+    """A round button with an icon; SettingsSwitches dims it while it is off."""
+    return ui(name, [sprite_image("disc", color(0.1, 0.12, 0.2, 0.55), raycast=True),
+                     comp("engine.Toggle", cid=cid)], anchored(0, 1, 130, 130, x=250 if icon == "vibration" else 100,
+                                                              y=-220), children=[
+        ui("Icon", [sprite_image(icon, color(1, 1, 1))], anchored(0.5, 0.5, 84, 84))])
+
+
 def game_menu():
-    image = lambda rgba, cid=None: comp("engine.Image", {"color": rgba}, cid=cid)  # noqa: E731
     return obj("GameMenu", [
         comp("engine.Canvas", {"sortingOrder": 10}),
         comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
@@ -816,51 +924,65 @@ def game_menu():
             "_levelText": ref("levelText"), "_levelFailure": ref("levelFailure"), "_levelSuccess": ref("levelSuccess"),
             "_retryBtn": ref("retryButton"), "_nextBtn": ref("nextButton"), "_tutorial": ref("tutorial"),
             "_joystick": ref("joystick"), "_map": ref("map")}),
+        comp("ResultCard", {"_failureLevelText": ref("failureLevel"), "_successLevelText": ref("successLevel"),
+                            "_placeText": ref("failurePlace")}),
     ], children=[
         # A menu canvas's first child is its panel (what menu transitions move).
         ui("Panel", [], (FULL, vec())),
-        ui("LevelLabel", [comp("engine.Text", {"text": "Level 1", "fontSize": 56, "alignment": MIDDLE_CENTER,
-                                                "color": color(1, 1, 1)},
-                               cid="levelText")], ui_rect(0.5, 1, 600, 90, -60)),
-        ui("LevelFailed", [image(color(0.85, 0.2, 0.2, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelFailure",
-           active=False, children=[ui("Text", [centred_text("Eliminated", 80)],
-                                      ui_rect(0.5, 0.5, 760, 200))]),
-        ui("LevelCompleted", [image(color(0.2, 0.7, 0.3, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelSuccess",
-           active=False, children=[ui("Text", [centred_text("Winner", 80)],
-                                      ui_rect(0.5, 0.5, 760, 200))]),
-        ui("RetryButton", [image(color(0.95, 0.55, 0.2)), comp("engine.Button", cid="retryButton")],
-           ui_rect(0.5, 0.3, 520, 160), active=False,
-           children=[ui("Text", [centred_text("Retry", 64)],
-                        ui_rect(0.5, 0.5, 500, 150))]),
-        ui("NextButton", [image(color(0.2, 0.6, 0.95)), comp("engine.Button", cid="nextButton")],
-           ui_rect(0.5, 0.3, 520, 160), active=False,
-           children=[ui("Text", [centred_text("Next", 64)],
-                        ui_rect(0.5, 0.5, 500, 150))]),
-        ui("Map", [image(color(0, 0, 0, 0.3))], ui_rect(0, 1, 240, 240, -120), oid="map", active=False),
+        ui("LevelLabel", [comp("engine.Text", scene_label("Level 1", 56), cid="levelText")],
+           ui_rect(0.5, 1, 600, 90, -75)),
+        # The map: a round minimap frame in the upper left.
+        ui("Map", [sprite_image("disc", color(0.1, 0.12, 0.2, 0.35))], anchored(0, 1, 230, 230, x=150, y=-190),
+           oid="map", active=False, children=[
+               ui("Ring", [sprite_image("timer_ring", color(1, 1, 1, 0.8))], (FULL, vec())),
+               ui("You", [sprite_image("disc", hexcolor("#2F80ED"))], anchored(0.5, 0.5, 30, 30))]),
         # The whole screen is the joystick's touch area; its base appears where the thumb lands.
-        # A base of 220 reference pixels gives the full range at 110 pixels from its centre.
+        # A base of 260 reference pixels gives the full range at 130 pixels from its centre.
         ui("Joystick", [comp("engine.Image", {"color": color(0, 0, 0, 0)}),
                         comp("engine.FloatingJoystick", {"background": ref("joystickBase"),
                                                          "handle": ref("joystickHandle"), "handleRange": 1.0,
                                                          "deadZone": 0.1}),
                         comp("JoystickGameStartReset")],
            (FULL, vec()), oid="joystick", active=False, children=[
-               ui("Base", [image(color(1, 1, 1, 0.25))], ui_rect(0, 0, 220, 220), oid="joystickBase", children=[
-                   ui("Handle", [image(color(1, 1, 1, 0.6))], ui_rect(0.5, 0.5, 100, 100), oid="joystickHandle")])]),
+               ui("Base", [sprite_image("joystick_ring", color(1, 1, 1, 0.6))], ui_rect(0, 0, 260, 260),
+                  oid="joystickBase", children=[
+                      ui("Handle", [sprite_image("joystick_knob", color(1, 1, 1, 0.95))], ui_rect(0.5, 0.5, 110, 110),
+                         oid="joystickHandle")])]),
         # The tutorial listens to the pointer itself; it takes no UI touches, so the buttons and the
-        # joystick below it stay reachable once it has faded.
+        # joystick below it stay reachable once it has faded. It is the title screen too.
         ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0, "blocksRaycasts": False}, cid="tutorialGroup"),
                         comp("engine.Image", {"color": color(0, 0, 0, 0.0), "raycastTarget": False}),
                         comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
                                             "_speed": 2.0, "_joystick": ref("joystick"), "_map": ref("map")},
                              cid="tutorial")],
            (FULL, vec()), children=[
-               ui("Hand", [comp("engine.Image", {"color": color(1, 1, 1, 0.9), "raycastTarget": False})],
-                  ui_rect(0.5, 0.25, 120, 160), oid="hand"),
-               ui("Hint", [centred_text("Touch to play", 60)],
-                  ui_rect(0.5, 0.35, 800, 100)),
+               ui("Title", [comp("engine.Text", dict(scene_label("VEXLO\nARENA", 150, rgba=hexcolor("#FFC83D")),
+                                                     outlineWidth=6.0))],
+                  ui_rect(0.5, 0.74, 1000, 380)),
+               ui("HintBack", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45))], ui_rect(0.5, 0.36, 760, 120)),
+               ui("Hint", [comp("engine.Text", scene_label("Touch to play", 60))], ui_rect(0.5, 0.36, 740, 110)),
+               # The fingertip (the sprite's top middle) follows the path the thumb should take.
+               ui("Hand", [sprite_image("hand", color(1, 1, 1))], anchored(0.5, 0.22, 170, 170, pivot=(0.45, 0.88)),
+                  oid="hand"),
            ]),
+        # Cards and buttons come last: they show above the joystick and the tutorial.
+        result_card("LevelFailed", "levelFailure", "Eliminated", FAILURE, "skull", "failureLevel", "failurePlace"),
+        result_card("LevelCompleted", "levelSuccess", "Winner", SUCCESS, "trophy", "successLevel"),
+        big_button("RetryButton", "Retry", PRIMARY, PRIMARY_TEXT, "retryButton", ui_rect(0.5, 0.5, 640, 170, -330)),
+        big_button("NextButton", "Next", SUCCESS, color(1, 1, 1), "nextButton", ui_rect(0.5, 0.5, 640, 170, -330)),
     ], rect={})
+
+
+def start_switches():
+    """The title screen's sound and vibration switches, on their own canvas above the game menu:
+    they hide as the match starts and come back with the next title screen."""
+    return obj("StartSwitches", [
+        comp("engine.Canvas", {"sortingOrder": 12}),
+        comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
+        comp("SettingsSwitches", {"_record": asset("data/DataSO.asset.json"), "_soundToggle": ref("soundToggle"),
+                                  "_vibrationToggle": ref("vibrationToggle")}),
+    ], children=[settings_switch("Sound", "sound", "soundToggle"),
+                 settings_switch("Vibration", "vibration", "vibrationToggle")], rect={})
 
 
 # ---- application flow: start-up, scene changes, localization, scheduled actions, developer panel --
@@ -901,9 +1023,11 @@ def text_label(name, text, size, rect, oid=None):
     return ui(name, [centred_text(text, size)], rect, oid=oid)
 
 
-def button(name, label, rect, oid):
-    return ui(name, [comp("engine.Image", {"color": color(0.2, 0.2, 0.25, 0.95)}), comp("engine.Button")], rect,
-              oid=oid, children=[text_label("Text", label, 48, ui_rect(0.5, 0.5, 480, 110))])
+def button(name, label, rect, oid, rgba=None, text_rgba=None):
+    width = rect[0]["_sizeDelta"]["x"]
+    return ui(name, [sliced_image("button", rgba or PRIMARY, raycast=True), comp("engine.Button")], rect, oid=oid,
+              children=[ui("Text", [comp("engine.Text", card_label(label, 52, rgba=text_rgba or PRIMARY_TEXT, bold=True))],
+                           anchored(0.5, 0.5, width - 40, 110, y=5))])
 
 
 def transition_agent():
@@ -915,11 +1039,11 @@ def transition_agent():
              cid="transitionAgent"),
     ], children=[
         ui("Cover", [comp("engine.Image", {"color": color(0.05, 0.05, 0.08, 1.0)})], (FULL, vec()), oid="cover"),
-        ui("LoadingBarBG", [comp("engine.Image", {"color": color(1, 1, 1, 0.2)})], ui_rect(0.5, 0.2, 700, 40),
+        ui("LoadingBarBG", [sliced_image("pill", color(1, 1, 1, 0.2), multiplier=2.0)], ui_rect(0.5, 0.2, 700, 44),
            oid="loadingBarBG"),
-        ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0,
-                                                **FILL_FROM_LEFT})],
-           ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
+        ui("LoadingBar", [comp("engine.Image", {"_sprite": sprite("pill"), "color": PRIMARY, "_fillAmount": 0.0,
+                                                "type": IMAGE_FILLED, "fillMethod": FILL_HORIZONTAL})],
+           ui_rect(0.5, 0.2, 700, 44), oid="loadingBar"),
         progress_text(),
     ], rect={})
 
@@ -927,7 +1051,8 @@ def transition_agent():
 def progress_text():
     """The loading bar's label: hidden until a transition shows the bar (the agent hides only the
     cover, the bar and its background when it wakes)."""
-    label = localize_labels(text_label("ProgressText", "Loading", 48, ui_rect(0.5, 0.25, 600, 80), oid="progressText"))
+    label = localize_labels(ui("ProgressText", [comp("engine.Text", scene_label("Loading", 48))],
+                               ui_rect(0.5, 0.25, 600, 80), oid="progressText"))
     label["components"][0]["enabled"] = False
     return label
 
@@ -942,14 +1067,12 @@ def hint_popup():
                          comp("HintPopupJob", {"_popupId": "hint", "_closeButton": ref("hintOk"),
                                                "_popup": ref("hintPopup")}, cid="hintJob")],
            (FULL, vec()), oid="hintPopup", children=[
-               ui("Container", [comp("engine.Image", {"color": color(0.1, 0.1, 0.15, 0.92)})],
-                  ui_rect(0.5, 0.5, 900, 600), oid="hintContainer", children=[
-                      # Wrapped to the box: the longest translation takes three lines of the four
-                      # it has room for.
-                      localize_labels(ui("Tip", [centred_text("Tip: collect pick-ups by day to be stronger at night.",
-                                                              48, wordWrap=True)],
-                                         ui_rect(0.5, 0.65, 820, 300))),
-                      localize_labels(button("OkButton", "OK", ui_rect(0.5, 0.2, 500, 120), "hintOk")),
+               ui("Container", [sliced_image("panel", PANEL)],
+                  ui_rect(0.5, 0.5, 900, 640), oid="hintContainer", children=[
+                      ui("Icon", [sprite_image("boost_power", color(1, 1, 1))], centred(140, 140, y=220)),
+                      localize_labels(ui("Tip", [comp("engine.Text", dict(card_label(
+                          "Tip: collect pick-ups by day to be stronger at night.", 48), wordWrap=True))], centred(800, 240, y=30))),
+                      localize_labels(button("OkButton", "OK", centred(500, 150, y=-210), "hintOk")),
                   ]),
            ]),
     ], rect={})
@@ -975,15 +1098,18 @@ def developer_panel():
                                  "_resetSave": ref("panelReset"), "_reload": ref("panelReload"),
                                  "_skipAds": ref("panelSkipAds")}),
     ], children=[
-        ui("Panel", [comp("engine.Image", {"color": color(0, 0, 0, 0.85)})], (FULL, vec()), oid="devPanel", children=[
-            text_label("LevelText", "Level: 1", 56, ui_rect(0.5, 0.85, 800, 90), oid="panelLevel"),
-            ui("SkipAds", [comp("engine.Image", {"color": color(0.3, 0.3, 0.3)}), comp("engine.Toggle")],
-               ui_rect(0.5, 0.72, 120, 120), oid="panelSkipAds"),
-            text_label("SkipAdsText", "Skip ads", 40, ui_rect(0.5, 0.66, 400, 60)),
-            button("LevelUp", "Level +1", ui_rect(0.5, 0.55, 520, 130), "panelLevelUp"),
-            button("ResetSave", "Reset save", ui_rect(0.5, 0.42, 520, 130), "panelReset"),
-            button("Reload", "Reload scene", ui_rect(0.5, 0.29, 520, 130), "panelReload"),
-        ]),
+        ui("Panel", [comp("engine.Image", {"color": color(0.06, 0.07, 0.12, 0.88)})], (FULL, vec()), oid="devPanel",
+           children=[
+               ui("Card", [sliced_image("panel", PANEL)], ui_rect(0.5, 0.52, 820, 1240)),
+               ui("LevelText", [comp("engine.Text", card_label("Level: 1", 60, bold=True))],
+                  ui_rect(0.5, 0.75, 700, 90), oid="panelLevel"),
+               ui("SkipAds", [sliced_image("button", SUCCESS, raycast=True), comp("engine.Toggle")],
+                  ui_rect(0.5, 0.69, 140, 140), oid="panelSkipAds"),
+               ui("SkipAdsText", [comp("engine.Text", card_label("Skip ads", 44))], ui_rect(0.5, 0.63, 500, 70)),
+               button("LevelUp", "Level +1", ui_rect(0.5, 0.53, 600, 150), "panelLevelUp"),
+               button("ResetSave", "Reset save", ui_rect(0.5, 0.43, 600, 150), "panelReset", FAILURE, color(1, 1, 1)),
+               button("Reload", "Reload scene", ui_rect(0.5, 0.33, 600, 150), "panelReload", color(1, 1, 1), INK),
+           ]),
     ], rect={})
 
 
@@ -1021,6 +1147,7 @@ def start_scene():
             "_dataSO": asset("data/DataSO.asset.json")}, cid="levelManager")]),
         obj("LevelGenerator", [comp("LevelGenerator", cid="levelGenerator")]),
         obj("UIParentTag", [comp("Vexlo.UIManager", cid="uiManager")], [localize_labels(game_menu())], tag="UIParentTag"),
+        start_switches(),
         obj("GraveParent", tag="GraveParent"),
         # The camera manager's rigs; the follow rig (below) gives the main camera its pose from
         # the player, high above and behind, looking down at the arena in portrait.

@@ -5,6 +5,8 @@
 #include "core/VexloExtensions.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/shared/Events.h"
 
@@ -28,6 +30,10 @@ void UITutorial::update() {
         _handImage->setLocalPosition({_initialPos.x + swing, _initialPos.y, _initialPos.z});
     }
     if (_busy || _touched || !engine::Input::pointerPressedThisFrame()) return;
+    // A tap on a control of the start screen (the sound switch) works that control instead.
+    if (const engine::Graphic* hit = engine::EventSystem::current().raycast(engine::Input::pointerPosition());
+        hit && hit->sceneObject().getComponentInParent<engine::Selectable>())
+        return;
     _touched = true;
     if (!_canvasGroup) {
         onFadedOut();

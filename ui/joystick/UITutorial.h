@@ -1,7 +1,8 @@
 #pragma once
 // The touch-to-start tutorial: a hand swings over the screen until the player touches it; the
 // touch fades the tutorial out, and when the fade ends the joystick and the map appear and the
-// match starts (GAME_STARTED, sent globally with the tutorial as sender and data).
+// match starts (GAME_STARTED, sent globally with the tutorial as sender and data). A touch on a
+// control (a button or switch of the start screen) goes to that control and starts nothing.
 //
 // The `_disableByTouch` flag is kept for documents; the hide step it would enable has no input
 // that triggers it, so it is not built.

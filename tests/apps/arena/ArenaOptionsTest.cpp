@@ -66,3 +66,15 @@ TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArenaOptionsTest, TheDeveloperPanelFlagTakesNoValue) {
+    EXPECT_FALSE(arena::parseArenaOptions({}).options.devPanel);
+    const auto r = arena::parseArenaOptions({"--dev-panel", "--screenshot", "p.png"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.devPanel);
+    EXPECT_EQ(arena::parseArenaOptions({"--dev-panel=1"}).error, "--dev-panel takes no value");
+}
+
+}  // namespace

@@ -414,6 +414,111 @@ TEST_F(DrawTest, ASpriteImageShowsItsPartOfTheTexture) {
     expectPixel(*render(), 48, 48, Color(1.0f, 1.0f, 0.0f));  // white texels tinted yellow
 }
 
+// A 12 x 12 picture whose 4-texel corners are red, edges green and centre blue: a sliced image
+// keeps the corners at 4 pixels whatever its size.
+TEST_F(DrawTest, SlicedImagesKeepTheirCornersAndStretchTheRest) {
+    makeTopCamera(Color::black());
+    auto texture = std::make_shared<Texture2D>(12, 12, Color::blue());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
+            if (edgeX && edgeY) texture->setPixel(x, y, Color::red());
+            else if (edgeX || edgeY) texture->setPixel(x, y, Color::green());
+        }
+    Sprite sprite("Card", Rect{0.0f, 0.0f, 12.0f, 12.0f});
+    sprite.texture = texture;
+    sprite.border = Vector4(4.0f);
+    Canvas& canvas = makeCanvas();
+    SceneObject& object = makeRect(canvas, Vector2(48.0f), Vector2(80.0f, 60.0f));  // x 8..88, y 18..78
+    auto& image = object.addComponent<Image>();
+    image.setSprite(&sprite);
+
+    struct Probe {
+        int x, y;
+        Color expected;
+    };
+    struct Case {
+        const char* name;
+        ImageType type;
+        float multiplier;
+        Vector2 size;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"sliced: corners 4 pixels, edges and centre stretched", ImageType::Sliced, 1.0f, Vector2(80.0f, 60.0f),
+         {{10, 20, Color::red()}, {85, 75, Color::red()}, {48, 20, Color::green()}, {10, 48, Color::green()},
+          {86, 48, Color::green()}, {48, 76, Color::green()}, {20, 30, Color::blue()}, {48, 48, Color::blue()},
+          {4, 48, Color::black()}}},
+        {"simple: the whole picture stretched, corners grow with it", ImageType::Simple, 1.0f, Vector2(80.0f, 60.0f),
+         {{20, 30, Color::red()}, {48, 48, Color::blue()}}},
+        {"a multiplier of 2 halves the corners", ImageType::Sliced, 2.0f, Vector2(80.0f, 60.0f),
+         {{9, 19, Color::red()}, {20, 30, Color::blue()}}},
+        {"borders wider than the rectangle shrink until the corners meet", ImageType::Sliced, 1.0f,
+         Vector2(6.0f, 6.0f), {{46, 46, Color::red()}, {50, 50, Color::red()}, {53, 48, Color::black()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.type = c.type;
+        image.pixelsPerUnitMultiplier = c.multiplier;
+        dynamic_cast<RectTransform&>(object.transform()).setSizeDelta(c.size);
+        auto frame = render();
+        for (const Probe& p : c.probes) expectPixel(*frame, p.x, p.y, p.expected, 8);
+    }
+    // Three pixels in: inside a whole corner, past a halved one (filtering blends the seam, so
+    // only the red of the corner is looked at).
+    dynamic_cast<RectTransform&>(object.transform()).setSizeDelta(Vector2(80.0f, 60.0f));
+    image.type = ImageType::Sliced;
+    image.pixelsPerUnitMultiplier = 1.0f;
+    EXPECT_GT(render()->getPixel(11, 21).r, 0.9f);
+    image.pixelsPerUnitMultiplier = 2.0f;
+    EXPECT_LT(render()->getPixel(11, 21).r, 0.5f);
+}
+
+TEST_F(DrawTest, AnOutlinedLabelHasADarkRimAndBoldTextCoversMore) {
+    makeTopCamera(Color(0.5f, 0.5f, 0.5f));
+    Canvas& canvas = makeCanvas();
+    auto& label = makeRect(canvas, Vector2(48.0f), Vector2(90.0f, 60.0f)).addComponent<Text>();
+    label.text = "I";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.color = Color::white();
+    // The bright stem of the I on the middle row, and how many pixels of the frame are bright.
+    auto stem = [](const Texture2D& frame) {
+        int left = -1, right = -1;
+        for (int x = 0; x < kSize; ++x)
+            if (brightness(frame.getPixel(x, 48)) > 0.9f) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        return std::make_pair(left, right);
+    };
+    auto count = [](const Texture2D& frame, auto test) {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) n += test(brightness(frame.getPixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    auto plain = render();
+    const auto [left, right] = stem(*plain);
+    ASSERT_GT(left, 4);
+    expectPixel(*plain, left - 2, 48, Color(0.5f, 0.5f, 0.5f), 12);  // no rim without an outline
+    const int regularBright = count(*plain, [](float b) { return b > 0.9f; });
+
+    label.outlineWidth = 3.0f;
+    label.outlineColor = Color::black();
+    auto outlined = render();
+    // The text itself stays where it was (its soft edge pixels now blend with the rim).
+    EXPECT_NEAR(stem(*outlined).first, left, 1);
+    EXPECT_NEAR(stem(*outlined).second, right, 1);
+    EXPECT_LT(brightness(outlined->getPixel(left - 2, 48)), 0.15f);
+    EXPECT_LT(brightness(outlined->getPixel(right + 2, 48)), 0.15f);
+    expectPixel(*outlined, left - 8, 48, Color(0.5f, 0.5f, 0.5f), 12);  // the rim is only a few pixels wide
+    EXPECT_GT(count(*outlined, [](float b) { return b < 0.15f; }), regularBright / 2);
+
+    label.outlineWidth = 0.0f;
+    label.fontStyle = FontStyle::Bold;
+    EXPECT_GT(count(*render(), [](float b) { return b > 0.9f; }), regularBright * 5 / 4);
+}
+
 TEST_F(DrawTest, APlayingParticleEffectDrawsSparksThatFade) {
     makeTopCamera(Color::black());
     auto& effect = makeObject("Burst").addComponent<ParticleEffect>();

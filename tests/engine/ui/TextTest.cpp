@@ -88,3 +88,18 @@ TEST_F(TextTest, WordWrapBreaksLinesAtSpacesWithinTheWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+class FontStyleTest : public TextTest {};
+
+TEST_F(FontStyleTest, TheBoldCutMeasuresWiderThanTheRegularOne) {
+    auto& label = makeLabel("Touch to play", 40);
+    const float regular = label.preferredWidth();
+    label.fontStyle = engine::FontStyle::Bold;
+    EXPECT_GT(label.preferredWidth(), regular * 1.05f);
+    EXPECT_GT(label.preferredHeight(), 0.0f);
+    EXPECT_EQ(log().count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "game/feedback/SettingsSwitches.h"
+
+#include "core/VexloExtensions.h"
+#include "engine/scene/SceneObject.h"
+#include "game/feedback/GameFeedback.h"
+#include "game/shared/Events.h"
+#include "persistence/BaseDatabase.h"
+
+namespace game {
+
+namespace {
+using Handler = Vexlo::EventHandler<engine::Object*>;
+}  // namespace
+
+void SettingsSwitches::awake() {
+    const engine::Ref<SettingsSwitches> self(this);
+    if (_soundToggle) _soundToggle->onValueChanged.addListener([self](bool on) {
+        if (self) self->setSound(on);
+    });
+    if (_vibrationToggle) _vibrationToggle->onValueChanged.addListener([self](bool on) {
+        if (self) self->setVibration(on);
+    });
+}
+
+void SettingsSwitches::onEnable() {
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::GAME_STARTED,
+                                                         Handler(this, &SettingsSwitches::onGameStarted));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED,
+                                                         Handler(this, &SettingsSwitches::onLevelLoaded));
+    showRecord();
+}
+
+void SettingsSwitches::onDisable() {
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::GAME_STARTED,
+                                                            Handler(this, &SettingsSwitches::onGameStarted));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
+                                                            Handler(this, &SettingsSwitches::onLevelLoaded));
+}
+
+void SettingsSwitches::onGameStarted(engine::Object*, Signal&) { showSwitches(false); }
+
+void SettingsSwitches::onLevelLoaded(engine::Object*, Signal&) {
+    showSwitches(true);
+    showRecord();
+}
+
+void SettingsSwitches::showSwitches(bool show) {
+    for (engine::Toggle* toggle : {_soundToggle.get(), _vibrationToggle.get()})
+        if (toggle) toggle->sceneObject().setActive(show);
+}
+
+void SettingsSwitches::setSound(bool on) {
+    if (Vexlo::BaseDataSO* record = _record.get()) {
+        record->sound = on;
+        GameFeedback::applySwitches(this, record->sound, record->disableHaptic);
+        save();
+    }
+    showRecord();
+}
+
+void SettingsSwitches::setVibration(bool on) {
+    if (Vexlo::BaseDataSO* record = _record.get()) {
+        record->disableHaptic = !on;
+        GameFeedback::applySwitches(this, record->sound, record->disableHaptic);
+        save();
+    }
+    showRecord();
+}
+
+void SettingsSwitches::showRecord() {
+    const Vexlo::BaseDataSO* record = _record.get();
+    if (!record) return;
+    if (_soundToggle) _soundToggle->setIsOnWithoutNotify(record->sound);
+    if (_vibrationToggle) _vibrationToggle->setIsOnWithoutNotify(!record->disableHaptic);
+    dim(_soundToggle.get());
+    dim(_vibrationToggle.get());
+}
+
+// The switch's own graphic and its children's (the icon) fade while it is off.
+void SettingsSwitches::dim(engine::Toggle* toggle) {
+    if (!toggle) return;
+    const float alpha = toggle->isOn() ? 1.0f : kOffAlpha;
+    engine::SceneObject& object = toggle->sceneObject();
+    if (auto* graphic = object.getComponent<engine::Graphic>()) graphic->color.a = alpha;
+    for (size_t i = 0; i < object.childCount(); ++i)
+        if (auto* graphic = object.childAt(i)->getComponent<engine::Graphic>()) graphic->color.a = alpha;
+}
+
+void SettingsSwitches::save() {
+    if (Vexlo::BaseDatabase* database = Vexlo::BaseDatabase::instance()) database->saveGame();
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "ui/game/ResultCard.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/VexloExtensions.h"
+#include "engine/scene/World.h"
+#include "game/daynight/NightController.h"
+#include "game/daynight/StateController.h"
+#include "game/level/LevelManager.h"
+#include "game/shared/Events.h"
+#include "localization/Localization.h"
+#include "ui/game/UIGameMenuCanvas.h"
+#include "ui/menu/BaseUIManager.h"
+
+namespace {
+
+using Handler = Vexlo::EventHandler<engine::Object*>;
+
+std::string replaced(std::string text, const std::string& slot, const std::string& value) {
+    if (const size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), value);
+    return text;
+}
+
+}  // namespace
+
+std::string ResultCard::placeText(int place, int players) {
+    return replaced(replaced(Vexlo::Localization::localized(kPlaceKey), "{0}", std::to_string(place)), "{1}",
+                    std::to_string(players));
+}
+
+void ResultCard::onEnable() {
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED, Handler(this, &ResultCard::onLevelLoaded));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, Handler(this, &ResultCard::onLevelFailed));
+}
+
+void ResultCard::onDisable() {
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
+                                                            Handler(this, &ResultCard::onLevelLoaded));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED,
+                                                            Handler(this, &ResultCard::onLevelFailed));
+}
+
+void ResultCard::onLevelLoaded(engine::Object*, Signal&) {
+    const LevelManager* levels = LevelManager::instance();
+    const std::string label =
+        Vexlo::Localization::localized(UIGameMenuCanvas::kLevelKey) + " " + std::to_string(levels ? levels->level() : 1);
+    if (_failureLevelText) _failureLevelText->text = label;
+    if (_successLevelText) _successLevelText->text = label;
+}
+
+void ResultCard::onLevelFailed(engine::Object*, Signal&) {
+    if (!_placeText) return;
+    const auto states = engine::World::current().findObjectsOfType<StateController>();
+    const auto nights = engine::World::current().findObjectsOfType<NightController>();
+    if (states.empty() || nights.empty()) {
+        _placeText->text.clear();
+        return;
+    }
+    const int players = states.front()->maxEnemy;
+    const int place = static_cast<int>(nights.front()->livingEnemyCount()) + 1;
+    _placeText->text = placeText(place, std::max(players, place));
+}

@@ -938,18 +938,22 @@ def hint_popup():
         comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
         comp("Vexlo.PopupManager", {"popupInfos": [{"popupId": "hint", "popup": ref("hintPopup")}]}),
     ], children=[
-        ui("HintPopup", [comp("Vexlo.Popup", {"animContainer": ref("hintContainer")}),
+        # A modal popup: its backdrop takes the touches meant for the result buttons below it, so
+        # the tip is closed before the next match starts, never left open over it.
+        ui("HintPopup", [comp("engine.Image", {"color": color(0, 0, 0, 0.45)}),
+                         comp("Vexlo.Popup", {"animContainer": ref("hintContainer")}),
                          comp("HintPopupJob", {"_popupId": "hint", "_closeButton": ref("hintOk"),
                                                "_popup": ref("hintPopup")}, cid="hintJob")],
            (FULL, vec()), oid="hintPopup", children=[
                ui("Container", [comp("engine.Image", {"color": color(0.1, 0.1, 0.15, 0.92)})],
                   ui_rect(0.5, 0.5, 900, 600), oid="hintContainer", children=[
                       # Wrapped to the box: the longest translation takes three lines of the four
-                      # it has room for.
+                      # it has room for. Positions count from the container's middle (it is
+                      # never resized, so its children stay where they are put).
                       localize_labels(ui("Tip", [centred_text("Tip: collect pick-ups by day to be stronger at night.",
                                                               48, wordWrap=True)],
-                                         ui_rect(0.5, 0.65, 820, 300))),
-                      localize_labels(button("OkButton", "OK", ui_rect(0.5, 0.2, 500, 120), "hintOk")),
+                                         ui_rect(0.5, 0.5, 820, 300, y=100))),
+                      localize_labels(button("OkButton", "OK", ui_rect(0.5, 0.5, 500, 120, y=-200), "hintOk")),
                   ]),
            ]),
     ], rect={})

@@ -1063,7 +1063,10 @@ def hint_popup():
         comp("engine.CanvasScaler", {"uiScaleMode": 1, "referenceResolution": {"x": 1080, "y": 1920}}),
         comp("Vexlo.PopupManager", {"popupInfos": [{"popupId": "hint", "popup": ref("hintPopup")}]}),
     ], children=[
-        ui("HintPopup", [comp("Vexlo.Popup", {"animContainer": ref("hintContainer")}),
+        # A modal popup: its backdrop takes the touches meant for the result buttons below it, so
+        # the tip is closed before the next match starts, never left open over it.
+        ui("HintPopup", [comp("engine.Image", {"color": color(0, 0, 0, 0.45)}),
+                         comp("Vexlo.Popup", {"animContainer": ref("hintContainer")}),
                          comp("HintPopupJob", {"_popupId": "hint", "_closeButton": ref("hintOk"),
                                                "_popup": ref("hintPopup")}, cid="hintJob")],
            (FULL, vec()), oid="hintPopup", children=[

@@ -13,6 +13,7 @@
 #include "engine/platform/SystemLocale.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shared/Events.h"
@@ -186,6 +187,22 @@ TEST_P(TipPopupTest, OpensFullyOverTheLossPanelAndHoldsItsText) {
     EXPECT_EQ(across.count, inside.count) << "the tip runs past its box";
     EXPECT_GE(tip.rectTransform()->rect().height, tip.preferredHeight());
     expectCentred(*frame, label("HintPopup", "Container/OkButton/Text"));
+    // The tip and its button lie apart, inside the popup's panel.
+    const ScreenBox panel = screenBox(dynamic_cast<const RectTransform&>(*popup.transform().find("Container")));
+    const ScreenBox ok = screenBox(dynamic_cast<const RectTransform&>(*popup.transform().find("Container/OkButton")));
+    for (const ScreenBox& part : {box, ok}) {
+        EXPECT_GE(part.x0, panel.x0);
+        EXPECT_LE(part.x1, panel.x1);
+        EXPECT_GE(part.y0, panel.y0);
+        EXPECT_LE(part.y1, panel.y1);
+    }
+    EXPECT_LE(ok.y1, box.y0) << "the button covers the tip";
+    // Modal: a touch on the retry button below lands on the popup.
+    const ScreenBox retry = screenBox(dynamic_cast<const RectTransform&>(find("RetryButton").transform()));
+    const Graphic* hit = EventSystem::current().raycast(Vector2((retry.x0 + retry.x1) / 2, (retry.y0 + retry.y1) / 2));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(&hit->transform() == &popup.transform() || hit->transform().isChildOf(popup.transform()))
+        << hit->sceneObject().name();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, TipPopupTest, testing::Values("en", "de-DE", "fr-FR", "es-ES"),

@@ -160,6 +160,11 @@ void BaseDatabase::reset() {
 
 void BaseDatabase::saveGame() { saveFiles(nullptr); }
 
+void BaseDatabase::onApplicationQuit() {
+    saveGame();
+    Base::onApplicationQuit();
+}
+
 void BaseDatabase::saveFiles(const BaseScriptableObject* writeLast) {
     auto save = [this](const BaseScriptableObject& asset, size_t index) {
         const std::string path = savePath(asset.reflectedType().name(), index);

@@ -44,6 +44,9 @@ public:
     void saveGame();
     /// Resets every saved asset, then saves.
     void reset();
+    /// Quitting (a closed window, the process asked to end) writes the save, so no change made
+    /// in memory since the last save is lost; then the singleton answers none.
+    void onApplicationQuit() override;
 
     /// "<data folder>/savedata/".
     [[nodiscard]] static std::string saveFolder();

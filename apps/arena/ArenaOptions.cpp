@@ -55,6 +55,7 @@ std::string checkCombination(const ArenaOptions& o) {
     if (!o.replayFile.empty()) {
         // A replay is the recorded run: it takes its seed, level and levels from the file.
         if (o.autoplay) return "--replay plays recorded input; it cannot be combined with --autoplay";
+        if (o.idle) return "--replay plays recorded input; it cannot be combined with --idle";
         if (o.seed) return "--replay uses the seed in the recording; it cannot be combined with --seed";
         if (o.level || o.levels) return "--replay uses the levels in the recording; drop --level and --levels";
         if (!o.recordFile.empty()) return "--replay and --record cannot be combined";
@@ -74,7 +75,7 @@ std::string checkCombination(const ArenaOptions& o) {
         if (o.headless) return "--screenshot draws a picture; it cannot be combined with --headless";
         if (o.simulate) return "--screenshot draws one run; it cannot be combined with --simulate";
     }
-    if (o.levels && !o.autoplay && !o.simulate) return "--levels needs --autoplay (or --simulate)";
+    if (o.levels && !o.autoplay && !o.idle && !o.simulate) return "--levels needs --autoplay (or --idle, --simulate)";
     return {};
 }
 
@@ -83,8 +84,8 @@ std::string checkCombination(const ArenaOptions& o) {
 std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
            "             [--audio-out FILE.wav] [--lang CODE] [--device NAME] [--screenshot FILE.png]\n"
-           "             [--autoplay] [--seconds N] [--levels K] [--level N] [--record FILE] [--replay FILE]\n"
-           "             [--simulate N] [--jobs N]\n"
+           "             [--autoplay] [--idle] [--seconds N] [--levels K] [--level N] [--record FILE]\n"
+           "             [--replay FILE] [--simulate N] [--jobs N]\n"
            "  --headless        run without a window\n"
            "  --frames N        run N frames, then exit\n"
            "  --seed N          seed of the random source (a run is reproducible with it)\n"
@@ -95,6 +96,7 @@ std::string arenaUsage() {
            "  --device NAME     run as if on the device of this model name (weak-device rules)\n"
            "  --screenshot FILE render off screen and write the last frame (of --frames or --seconds) to FILE\n"
            "  --autoplay        play by itself; prints one line per finished level\n"
+           "  --idle            autoplay that never moves: taps only to start and on result buttons\n"
            "  --seconds N       run N game seconds, then exit\n"
            "  --levels K        play K levels in a row (next on a win, retry on a loss), then exit\n"
            "  --level N         start at level N instead of the saved level\n"
@@ -166,6 +168,8 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             if (value(o.screenshotFile) && o.screenshotFile.empty()) result.error = "--screenshot needs a file";
         } else if (name == "--autoplay") {
             flag(o.autoplay);
+        } else if (name == "--idle") {
+            flag(o.idle);
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||
                    name == "--jobs") {
             int number = 0;

@@ -28,6 +28,9 @@ struct ArenaOptions {
     // Headless play.
     /// Plays by itself through a virtual thumb.
     bool autoplay = false;
+    /// Autoplay that never moves: it only taps to start and on the result buttons (alone it
+    /// implies --autoplay; with --simulate the matches play so).
+    bool idle = false;
     /// Game seconds to run before exiting (like --frames, at 60 frames a second).
     std::optional<int> seconds;
     /// Levels to play in a row before exiting (next on a win, retry on a loss).

@@ -56,7 +56,31 @@ T readProperty(const engine::InputRecording& recording, const char* key, const s
     return value;
 }
 
+void writeRecording(engine::InputRecording& recording, uint64_t seed, int firstLevel, int levels,
+                    const std::string& path) {
+    recording.setProperty(kSeedProperty, std::to_string(seed));
+    recording.setProperty(kLevelProperty, std::to_string(firstLevel));
+    recording.setProperty(kLevelsProperty, std::to_string(levels));
+    recording.save(path);
+}
+
 }  // namespace
+
+RunRecorder::RunRecorder(engine::Engine& engine, std::shared_ptr<engine::InputSource> source, uint64_t seed)
+    : _recorder(std::make_shared<engine::RecordingInputSource>(std::move(source))),
+      _seed(seed),
+      _firstLevel(autoplay::savedLevel()) {
+    engine::SceneObject& watcher = engine::SceneObject::create("RunRecorder");
+    engine.world().dontDestroyOnLoad(watcher);
+    _report = &watcher.addComponent<autoplay::MatchReport>();
+    engine::Input::setSource(_recorder);
+}
+
+void RunRecorder::save(const std::string& path) {
+    // The level in play when the run ended counts too, so a replay goes on to the recording's end.
+    const int levels = static_cast<int>(_report->results().size()) + 1;
+    writeRecording(_recorder->recording(), _seed, _firstLevel, levels, path);
+}
 
 int frameLimitOf(const PlayPlan& plan) {
     if (plan.frameLimit) return *plan.frameLimit;
@@ -98,7 +122,9 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
             input = replay;
         } else if (plan.autoplay) {
             auto thumb = std::make_shared<engine::ThumbInputSource>(thumbSettings());
-            watcher.addComponent<autoplay::AutoplayPilot>().setThumb(thumb);
+            auto& pilot = watcher.addComponent<autoplay::AutoplayPilot>();
+            pilot.setThumb(thumb);
+            pilot.setIdle(plan.idle);
             input = thumb;
         }
         std::shared_ptr<engine::RecordingInputSource> recorder;
@@ -123,11 +149,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
         if (static_cast<int>(reported) < plan.levels) outcome.unfinished = report.snapshot();
 
         if (recorder) {
-            engine::InputRecording& recording = recorder->recording();
-            recording.setProperty(kSeedProperty, std::to_string(plan.seed));
-            recording.setProperty(kLevelProperty, std::to_string(firstLevel));
-            recording.setProperty(kLevelsProperty, std::to_string(plan.levels));
-            recording.save(plan.recordFile);
+            writeRecording(recorder->recording(), plan.seed, firstLevel, plan.levels, plan.recordFile);
         }
         outcome.soundWritten = finishGameAudio(plan.audioOut);
         if (plan.onLastFrame) plan.onLastFrame(engine);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 
 namespace engine {
 class Engine;
+class InputSource;
+class RecordingInputSource;
+}  // namespace engine
+
+namespace autoplay {
+class MatchReport;
 }
 
 namespace arena {
@@ -23,6 +30,8 @@ inline constexpr int kSecondsPerLevelCap = 30 * 60;
 
 struct PlayPlan {
     bool autoplay = false;
+    /// The autoplay pilot never moves: it only taps to start and on the result buttons.
+    bool idle = false;
     /// Ends the run after this many finished levels.
     int levels = 1;
     /// The saved level number to play first; none keeps the saved one.
@@ -61,6 +70,23 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
 /// The frames the run may take: the plan's bound, else kSecondsPerLevelCap per level (at most
 /// the largest int, so that many levels never wrap to a run of no frames).
 [[nodiscard]] int frameLimitOf(const PlayPlan& plan);
+
+/// Keeps the input of a run the player plays (in the window, or headless) and writes it as a
+/// recording a replay understands: the touches, the seed, the first level and the levels reached.
+class RunRecorder {
+public:
+    /// Wraps `source` (the window's input; null for none) and makes the wrapper the engine's
+    /// input source. Make it after the start scene has loaded: the first level is read then.
+    RunRecorder(engine::Engine& engine, std::shared_ptr<engine::InputSource> source, uint64_t seed);
+    /// Raises engine::InputRecordingError when the file cannot be written.
+    void save(const std::string& path);
+
+private:
+    std::shared_ptr<engine::RecordingInputSource> _recorder;
+    autoplay::MatchReport* _report = nullptr;
+    uint64_t _seed = 0;
+    int _firstLevel = 1;
+};
 
 /// The plan a recording asks for (its seed, first level and levels); raises
 /// engine::InputRecordingError when a property is missing or not a number.

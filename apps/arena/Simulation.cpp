@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ struct Running {
 };
 
 /// The child's whole life: one match, its result written to `pipe` as one line.
-[[noreturn]] void playInChild(const Job& job, int pipe) {
+[[noreturn]] void playInChild(const Job& job, bool idle, int pipe) {
     engine::Log::setConsoleEnabled(false);
     char folderTemplate[] = "/tmp/vexlo-simulate-XXXXXX";
     const char* folder = ::mkdtemp(folderTemplate);
@@ -52,6 +53,7 @@ struct Running {
     try {
         PlayPlan plan;
         plan.autoplay = true;
+        plan.idle = idle;
         plan.levels = 1;
         plan.startLevel = job.level;
         plan.seed = job.seed;
@@ -116,6 +118,27 @@ std::string formatTable(const std::vector<LevelSummary>& summaries) {
     return out;
 }
 
+namespace {
+/// "m:ss", or "h:mm:ss" from an hour on.
+std::string clockText(double seconds) {
+    const long total = std::lround(std::max(0.0, seconds));
+    char text[32];
+    if (total >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+}  // namespace
+
+std::string formatProgress(int done, int total, double elapsedSeconds) {
+    std::string line = "matches " + std::to_string(done) + "/" + std::to_string(total) + ", " +
+                       clockText(elapsedSeconds) + " elapsed";
+    if (done > 0 && done < total)
+        line += ", about " + clockText(elapsedSeconds / done * (total - done)) + " left";
+    return line;
+}
+
 std::vector<LevelSummary> runSimulation(const SimulationPlan& plan, std::vector<std::string>& failures) {
     std::vector<Job> jobs;
     for (int l = 0; l < plan.levels; ++l)
@@ -126,6 +149,11 @@ std::vector<LevelSummary> runSimulation(const SimulationPlan& plan, std::vector<
 
     std::map<pid_t, Running> running;
     size_t next = 0;
+    int finished = 0;
+    auto progress = [&] {
+        if (plan.onProgress) plan.onProgress(finished, static_cast<int>(jobs.size()));
+    };
+    progress();
     auto fail = [&](const Job& job, const std::string& why) {
         results[job.index].level = job.level;
         results[job.index].finished = false;
@@ -137,17 +165,21 @@ std::vector<LevelSummary> runSimulation(const SimulationPlan& plan, std::vector<
             int fds[2];
             if (::pipe(fds) != 0) {
                 fail(job, std::string("no pipe: ") + std::strerror(errno));
+                ++finished;
+                progress();
                 continue;
             }
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
-                playInChild(job, fds[1]);
+                playInChild(job, plan.idle, fds[1]);
             }
             ::close(fds[1]);
             if (pid < 0) {
                 ::close(fds[0]);
                 fail(job, std::string("no process: ") + std::strerror(errno));
+                ++finished;
+                progress();
                 continue;
             }
             running[pid] = Running{job, fds[0], {}};
@@ -170,6 +202,8 @@ std::vector<LevelSummary> runSimulation(const SimulationPlan& plan, std::vector<
             fail(job, WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
                                           : "exited with status " + std::to_string(WEXITSTATUS(status)));
         running.erase(it);
+        ++finished;
+        progress();
     }
 
     std::vector<LevelSummary> summaries;

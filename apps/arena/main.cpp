@@ -1,9 +1,13 @@
 // The arena game: boots the engine, loads the start scene and runs the main loop.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "apps/arena/ArenaOptions.h"
 #include "apps/arena/GameAudio.h"
@@ -33,8 +37,20 @@ int simulate(const arena::ArenaOptions& options) {
     plan.firstLevel = options.level.value_or(1);
     plan.firstSeed = options.seed.value_or(1);
     plan.jobs = options.jobs;
+    plan.idle = options.idle;
+    // A progress line on a terminal only: a log or a pipe gets the table alone.
+    const bool showProgress = ::isatty(STDERR_FILENO) != 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (showProgress)
+        plan.onProgress = [started](int done, int total) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            // Carriage return and clear to the end of the line: the line is rewritten in place.
+            std::fprintf(stderr, "\r%s\x1b[K", arena::formatProgress(done, total, elapsed).c_str());
+            std::fflush(stderr);
+        };
     std::vector<std::string> failures;
     const auto summaries = arena::runSimulation(plan, failures);
+    if (showProgress) std::fputs("\n", stderr);
     std::fputs(arena::formatTable(summaries).c_str(), stdout);
     for (const std::string& failure : failures) std::fprintf(stderr, "arena: match not played: %s\n", failure.c_str());
     return failures.empty() ? 0 : 1;
@@ -56,6 +72,7 @@ int play(const arena::ArenaOptions& options) {
         }
     } else {
         plan.autoplay = true;
+        plan.idle = options.idle;
         plan.levels = options.levels.value_or(1);
         plan.startLevel = options.level;
         plan.seed = options.seed.value_or(0);
@@ -117,7 +134,8 @@ int main(int argc, char** argv) {
         }
         engine::Log::addSink(fileLog);
     }
-    if (options.seed) engine::Random::seed(*options.seed);
+    // A recording names its seed (0 when none is given), so a replay draws the same numbers.
+    if (options.seed || !options.recordFile.empty()) engine::Random::seed(options.seed.value_or(0));
     if (!options.dataDir.empty()) engine::DataFolder::setOverride(options.dataDir);
     if (!options.lang.empty()) (void)engine::SystemLocale::setOverride(options.lang);  // checked by the parser
     if (!options.device.empty()) engine::SystemInfo::simulateDevice(options.device);
@@ -127,7 +145,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (options.simulate) {
         status = simulate(options);
-    } else if (options.autoplay || !options.replayFile.empty()) {
+    } else if (options.autoplay || options.idle || !options.replayFile.empty()) {
         status = play(options);
     } else {
         std::unique_ptr<engine::Window> window;  // outlives the engine: the renderer needs its context
@@ -143,6 +161,9 @@ int main(int argc, char** argv) {
             window->attach(engine);
             Vexlo::PopupBackAction::install(engine);
         }
+        std::optional<arena::RunRecorder> recorder;
+        if (!options.recordFile.empty())
+            recorder.emplace(engine, window ? window->input() : nullptr, options.seed.value_or(0));
         arena::startGameAudio(options.audioOut);
         const int frames = options.seconds ? *options.seconds * 60 : options.frames.value_or(-1);
         if (!options.screenshotFile.empty()) {
@@ -164,6 +185,14 @@ int main(int argc, char** argv) {
             engine.run(frames);
         }
         if (!arena::finishGameAudio(options.audioOut)) status = 1;
+        if (recorder) {
+            try {
+                recorder->save(options.recordFile);
+            } catch (const engine::InputRecordingError& e) {
+                std::fprintf(stderr, "arena: cannot record: %s\n", e.what());
+                status = 1;
+            }
+        }
         engine.quit();
         engine::AssetDatabase::unloadAll();  // data assets are disabled when the run ends
     }

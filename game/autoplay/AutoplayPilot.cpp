@@ -92,6 +92,16 @@ void AutoplayPilot::update() {
         if (pauseOver && tapAgain && tapShownButton()) _lastTapAt = now;
         return;
     }
+    if (_idle) {
+        steer(Vector2(0.0f));
+        // Any touch starts the match; tap again now and then until it has started.
+        const bool tapAgain = _lastTapAt < 0.0 || now - _lastTapAt >= _tuning.resultPause;
+        if (!_matchRunning && tapAgain) {
+            _thumb->tap(_thumb->settings().restPoint);
+            _lastTapAt = now;
+        }
+        return;
+    }
     if (_relandFinger) {
         _relandFinger = false;
         fitThumbToJoystick();

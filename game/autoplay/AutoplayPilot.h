@@ -27,6 +27,9 @@ public:
 
     void setThumb(std::shared_ptr<engine::ThumbInputSource> thumb) { _thumb = std::move(thumb); }
     void setTuning(const Tuning& tuning) { _tuning = tuning; }
+    /// Idle: the pilot never moves; it only taps to start a match and on the result buttons
+    /// (a player who leaves the phone on the table).
+    void setIdle(bool idle) { _idle = idle; }
 
     /// The world direction (x, z) the pilot wants this frame, zero to stand; for tests.
     [[nodiscard]] engine::Vector2 lastWish() const { return _wish; }
@@ -55,6 +58,7 @@ private:
 
     std::shared_ptr<engine::ThumbInputSource> _thumb;
     Tuning _tuning;
+    bool _idle = false;
     bool _matchRunning = false;
     bool _night = false;
     bool _levelEnded = false;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/daynight/NightController.h"
 #include "game/shared/Events.h"
+#include "localization/Localization.h"
 
 using Vexlo::EventHandler;
 using Vexlo::VexloExtensions;
@@ -32,6 +33,11 @@ void StateController::onDisable() {
     VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &StateController::gameStoped));
     VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &StateController::gameStoped));
     VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &StateController::resetGame));
+}
+
+void StateController::start() {
+    maxEnemy = (_nightController ? _nightController->totalEnemy : 0) + 1;
+    showPlayerCount(true);
 }
 
 void StateController::initialize(engine::Object*, Signal&) {
@@ -72,7 +78,8 @@ void StateController::showPlayerCount(bool show) {
     if (!_playerCountText) return;
     if (show) {
         const int total = (_nightController ? _nightController->totalEnemy : 0) + 1;
-        _playerCountText->text = kPlayersLabel + std::to_string(total) + "/" + std::to_string(maxEnemy);
+        _playerCountText->text = Vexlo::Localization::localized(kPlayersKey) + "\n" + std::to_string(total) + "/" +
+                                 std::to_string(maxEnemy);
     }
     _playerCountText->sceneObject().setActive(show);
 }

@@ -28,6 +28,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// Shows the full count from the level's first frame, before the match starts.
+    void start() override;
 
     void startDay();
     void startNight();
@@ -36,7 +38,8 @@ public:
     [[nodiscard]] bool gameStopped() const { return _gameStopped; }
     [[nodiscard]] bool phaseRunning() const { return _day.isRunning() || _night.isRunning(); }
 
-    static constexpr const char* kPlayersLabel = "Players\n";
+    /// The localization key of the players-left label; the count follows on its own line.
+    static constexpr const char* kPlayersKey = "Players";
     /// Seconds the phase element waits, then grows for.
     static constexpr float kPopInDelay = 1.0f;
     static constexpr float kPopInDuration = 0.5f;

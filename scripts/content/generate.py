@@ -27,6 +27,9 @@ ASSETS = os.path.join(ROOT, "assets")
 DEFAULT, PLAYER, COLLECTABLE, HITBOX, ENEMY, BULLET, BUILDING, GRENADE, ZONE = 0, 7, 9, 10, 11, 12, 13, 14, 15
 SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad": 5}
 LIGHT_DIRECTIONAL, LIGHT_POINT = 1, 2  # engine.Light types: Spot 0, Directional 1, Point 2 (the default)
+MIDDLE_CENTER = 4  # engine.TextAnchor: the middle of the box, both ways
+# engine.Image: filled (type 1), horizontally (method 0) from the left (origin 0)
+FILL_FROM_LEFT = {"type": 1, "fillMethod": 0, "fillOrigin": 0}
 
 # ---- what the C++ sources declare ----------------------------------------------------------------
 
@@ -203,7 +206,7 @@ def data_asset(relative, type_name, fields):
 GUNS = [
     {"name": "Shotgun", "type": 0, "projectile": "Pellet", "speed": 4.0, "life": 0.5, "delay": 1.1, "base": 0,
      "color": color(0.55, 0.35, 0.2)},
-    {"name": "Pistol", "type": 1, "projectile": "Bullet", "speed": 5.0, "life": 0.8, "delay": 0.7, "base": 0,
+    {"name": "Pistol", "type": 1, "projectile": "Bullet", "speed": 5.0, "life": 0.8, "delay": 0.7, "base": -3,
      "color": color(0.25, 0.25, 0.3)},
     {"name": "AssaultRifle", "type": 2, "projectile": "Bullet", "speed": 6.0, "life": 0.8, "delay": 0.3, "base": -2,
      "color": color(0.15, 0.3, 0.15)},
@@ -273,8 +276,8 @@ def guns():
 
 PICKUPS = {
     # name: (gun name or None, plusDamage, plusHealth, power-up, shape, colour)
-    "DamageBoost": (None, 2, 0, False, "Cube", color(0.9, 0.2, 0.2)),
-    "HealthBoost": (None, 0, 12, False, "Cube", color(0.2, 0.85, 0.3)),
+    "DamageBoost": (None, 4, 0, False, "Cube", color(0.9, 0.2, 0.2)),
+    "HealthBoost": (None, 0, 20, False, "Cube", color(0.2, 0.85, 0.3)),
     "PowerDamage": (None, 6, 0, True, "Sphere", color(1.0, 0.3, 0.1)),
     "PowerHealth": (None, 0, 30, True, "Sphere", color(0.3, 1.0, 0.5)),
 }
@@ -383,6 +386,12 @@ def figure(body_rgba, is_player):
     return obj("Model", components, children, oid="model")
 
 
+def with_shadow(model):
+    model.setdefault("children", []).append(shape("Cylinder", color(0, 0, 0, 0.35), "Shadow", oid="shadow",
+                                                  position=vec(0, 0.01, 0), scale=vec(1.0, 0.01, 1.0)))
+    return model
+
+
 def character(name, tag, layer, body_rgba, controller, is_player):
     gun_ids = ["gun%d" % i for i in range(len(GUNS))]
     mounts = [gun_model(g, oid=gun_ids[i], active=(g["name"] == STARTING_GUN)) for i, g in enumerate(GUNS)]
@@ -406,19 +415,22 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         controller_type = "EnemyController"
     agent_speed = controller.get("_playerSpeed", 3.5)
     children = [
-        figure(body_rgba, is_player),
+        # The shadow lies under Model with the rest of the body, the part hidden at death, so a
+        # fallen character leaves nothing but its grave.
+        with_shadow(figure(body_rgba, is_player)),
         # The puff where the character falls (played when the model is hidden).
         obj("Puff", [comp("engine.ParticleEffect", {"duration": 0.5, "radius": 1.3, "color": color(0.92, 0.92, 0.95, 0.9)},
                           cid="puff")], position=vec(0, 0.9, 0)),
-        shape("Cylinder", color(0, 0, 0, 0.35), "Shadow", oid="shadow", position=vec(0, 0.01, 0),
-              scale=vec(1.0, 0.01, 1.0)),
         obj("HitBox", [comp("engine.CapsuleCollider", {"_center": vec(0, 1, 0), "_radius": 0.5, "_height": 2.0,
                                                         "_isTrigger": True}),
                        comp("HitBox")], oid="hitbox", layer=HITBOX),
         obj("Hand", children=mounts, position=vec(0.35, 1.1, 0.25)),
         world_label("HealthBar", "healthBarCanvas", 2.5,
-                    obj("Fill", [comp("engine.Image", {"color": color(0.3, 0.9, 0.2), "_fillAmount": 1.0})],
-                        oid="healthFill", rect={"_sizeDelta": {"x": 1.2, "y": 0.25}})),
+                    # Turned round like the name (the camera sees the canvas's back), so the bar
+                    # fills from the left as the player looks at it.
+                    obj("Fill", [comp("engine.Image", {"color": color(0.3, 0.9, 0.2), "_fillAmount": 1.0,
+                                                       **FILL_FROM_LEFT})],
+                        oid="healthFill", rect={"_sizeDelta": {"x": 1.2, "y": 0.25}}, rotation=vec(0, 180, 0))),
         # The grave rises from below the character at death: holders at the character's feet,
         # the parts hidden under the ground until then.
         obj("GraveHolder", children=[shape("Cube", color(0.5, 0.5, 0.55), "Grave", oid="grave",
@@ -435,15 +447,16 @@ def character(name, tag, layer, body_rgba, controller, is_player):
     if not is_player:
         children.append(shape("Sphere", color(1.0, 0.9, 0.1), "Emoji", oid="emoji", position=vec(0, 2.6, 0),
                               scale=vec(0.35, 0.35, 0.35)))
-        # The name rides on the health bar's canvas, which turns toward the camera (its back
-        # side: a bar reads the same both ways, a name is turned round). Text sizes count in the
-        # canvas's units (metres), so it is drawn at 24 px and scaled to about 0.4 m.
-        health_bar = next(c for c in children if c["name"] == "HealthBar")
-        health_bar["children"].append(
-            obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": 4,
+        # The name has a canvas of its own that turns toward the camera as the bar does (its
+        # back side: the name is turned round to read), so it shows by day, when the emblem
+        # stands in for the bar, as well as at night. Text sizes count in the canvas's units
+        # (metres), so it is drawn at 24 px and scaled to about 0.4 m.
+        children.append(obj("NameTag", [comp("engine.Canvas", {"renderMode": 1}), comp("CameraFacing")],
+                            position=vec(0, 2.95, 0), rect={"_sizeDelta": {"x": 1.2, "y": 0.25}}, children=[
+            obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": MIDDLE_CENTER,
                                                "color": color(1, 1, 1)}, cid="nameText")],
-                rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, position=vec(0, 0.45, 0),
-                rotation=vec(0, 180, 0), scale=vec(0.016, 0.016, 0.016)))
+                rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, rotation=vec(0, 180, 0),
+                scale=vec(0.016, 0.016, 0.016))]))
     # The bar's image: HealthBar sits on the bar, a child of the character.
     for child in children:
         if child["name"] == "HealthBar" and have("HealthBar"):
@@ -488,11 +501,11 @@ BOT_KINDS = {
     # Nobody in range of anybody: the night's frames without shots (and so without spawns).
     "BenchCalm": {"health": 1000000000, "damage": 0, "shootRange": 0.0, "minOrbit": 2.5, "maxOrbit": 4.5,
                   "lootRange": 0.0},
-    "Rookie": {"health": 60, "damage": -3, "shootRange": 4.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
-    "Regular": {"health": 80, "damage": 0, "shootRange": 5.0, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
-    "Veteran": {"health": 100, "damage": 5, "shootRange": 5.5, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
-    "Elite": {"health": 120, "damage": 7, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 9, "shootRange": 6.0, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Rookie": {"health": 90, "damage": 7, "shootRange": 6.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
+    "Regular": {"health": 100, "damage": 7, "shootRange": 6.5, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
+    "Veteran": {"health": 100, "damage": 8, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
+    "Elite": {"health": 120, "damage": 10, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
+    "Champion": {"health": 130, "damage": 12, "shootRange": 7.5, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
@@ -507,15 +520,15 @@ def names(count):
 # ---- levels --------------------------------------------------------------------------------------
 
 LEVELS = [
-    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Rookie",
-     "playerHealth": 140, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 28.0, "spread": 1.5},
-    {"number": 2, "size": 44, "bots": 8, "wantedMin": 3, "day": 20.0, "night": 30.0, "botKind": "Regular",
-     "playerHealth": 120, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 30.0, "spread": 1.5},
-    {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 18.0, "night": 30.0, "botKind": "Veteran",
+    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 30.0, "night": 30.0, "botKind": "Rookie",
+     "playerHealth": 100, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 40.0, "spread": 1.5},
+    {"number": 2, "size": 44, "bots": 8, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Regular",
+     "playerHealth": 120, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 44.0, "spread": 1.5},
+    {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Veteran",
      "playerHealth": 100, "buildings": 6, "pickupPoints": 4, "powerUps": 3, "zone": 32.0, "spread": 2.0},
-    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 20.0, "night": 34.0, "botKind": "Elite",
+    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 30.0, "night": 34.0, "botKind": "Elite",
      "playerHealth": 90, "buildings": 7, "pickupPoints": 4, "powerUps": 3, "zone": 34.0, "spread": 2.0},
-    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 20.0, "night": 36.0, "botKind": "Champion",
+    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 30.0, "night": 36.0, "botKind": "Champion",
      "playerHealth": 90, "buildings": 8, "pickupPoints": 5, "powerUps": 4, "zone": 36.0, "spread": 2.5},
 ]
 
@@ -542,7 +555,7 @@ def state_canvas(level):
     """The day and night timers and the players-left display of the "State" object."""
     def timer(name, oid, fill_id, rgba):
         return obj(name, [comp("engine.Image", {"color": color(0, 0, 0, 0.4)})], children=[
-            obj("Fill", [comp("engine.Image", {"color": rgba, "_fillAmount": 0.0}, cid=fill_id)],
+            obj("Fill", [comp("engine.Image", {"color": rgba, "_fillAmount": 0.0, **FILL_FROM_LEFT}, cid=fill_id)],
                 rect={"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}),
             obj("Icon", [comp("engine.Image", {"color": rgba})], oid=oid + "Icon",
                 rect={"_sizeDelta": {"x": 90, "y": 90}}),
@@ -786,6 +799,12 @@ def ui_rect(anchor_x, anchor_y, width, height, y=0.0):
             "_sizeDelta": {"x": width, "y": height}}, vec(0, y, 0)
 
 
+def centred_text(text, size, **fields):
+    """A label in the middle of its box that lets touches through to what lies below it."""
+    return comp("engine.Text", {"text": text, "fontSize": size, "alignment": MIDDLE_CENTER, "raycastTarget": False,
+                                **fields})
+
+
 def ui(name, components, rect_and_position, oid=None, active=None, children=()):
     rect, position = rect_and_position
     return obj(name, components, children, oid=oid, active=active, rect=rect, position=position)
@@ -804,21 +823,22 @@ def game_menu():
     ], children=[
         # A menu canvas's first child is its panel (what menu transitions move).
         ui("Panel", [], (FULL, vec())),
-        ui("LevelLabel", [comp("engine.Text", {"text": "Level 1", "fontSize": 56, "color": color(1, 1, 1)},
+        ui("LevelLabel", [comp("engine.Text", {"text": "Level 1", "fontSize": 56, "alignment": MIDDLE_CENTER,
+                                                "color": color(1, 1, 1)},
                                cid="levelText")], ui_rect(0.5, 1, 600, 90, -60)),
         ui("LevelFailed", [image(color(0.85, 0.2, 0.2, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelFailure",
-           active=False, children=[ui("Text", [comp("engine.Text", {"text": "Eliminated", "fontSize": 80})],
+           active=False, children=[ui("Text", [centred_text("Eliminated", 80)],
                                       ui_rect(0.5, 0.5, 760, 200))]),
         ui("LevelCompleted", [image(color(0.2, 0.7, 0.3, 0.9))], ui_rect(0.5, 0.6, 800, 220), oid="levelSuccess",
-           active=False, children=[ui("Text", [comp("engine.Text", {"text": "Winner", "fontSize": 80})],
+           active=False, children=[ui("Text", [centred_text("Winner", 80)],
                                       ui_rect(0.5, 0.5, 760, 200))]),
         ui("RetryButton", [image(color(0.95, 0.55, 0.2)), comp("engine.Button", cid="retryButton")],
            ui_rect(0.5, 0.3, 520, 160), active=False,
-           children=[ui("Text", [comp("engine.Text", {"text": "Retry", "fontSize": 64, "raycastTarget": False})],
+           children=[ui("Text", [centred_text("Retry", 64)],
                         ui_rect(0.5, 0.5, 500, 150))]),
         ui("NextButton", [image(color(0.2, 0.6, 0.95)), comp("engine.Button", cid="nextButton")],
            ui_rect(0.5, 0.3, 520, 160), active=False,
-           children=[ui("Text", [comp("engine.Text", {"text": "Next", "fontSize": 64, "raycastTarget": False})],
+           children=[ui("Text", [centred_text("Next", 64)],
                         ui_rect(0.5, 0.5, 500, 150))]),
         ui("Map", [image(color(0, 0, 0, 0.3))], ui_rect(0, 1, 240, 240, -120), oid="map", active=False),
         # The whole screen is the joystick's touch area; its base appears where the thumb lands.
@@ -841,7 +861,7 @@ def game_menu():
            (FULL, vec()), children=[
                ui("Hand", [comp("engine.Image", {"color": color(1, 1, 1, 0.9), "raycastTarget": False})],
                   ui_rect(0.5, 0.25, 120, 160), oid="hand"),
-               ui("Hint", [comp("engine.Text", {"text": "Touch to play", "fontSize": 60, "raycastTarget": False})],
+               ui("Hint", [centred_text("Touch to play", 60)],
                   ui_rect(0.5, 0.35, 800, 100)),
            ]),
     ], rect={})
@@ -882,7 +902,7 @@ def localization_data():
 
 
 def text_label(name, text, size, rect, oid=None):
-    return ui(name, [comp("engine.Text", {"text": text, "fontSize": size, "raycastTarget": False})], rect, oid=oid)
+    return ui(name, [centred_text(text, size)], rect, oid=oid)
 
 
 def button(name, label, rect, oid):
@@ -901,7 +921,8 @@ def transition_agent():
         ui("Cover", [comp("engine.Image", {"color": color(0.05, 0.05, 0.08, 1.0)})], (FULL, vec()), oid="cover"),
         ui("LoadingBarBG", [comp("engine.Image", {"color": color(1, 1, 1, 0.2)})], ui_rect(0.5, 0.2, 700, 40),
            oid="loadingBarBG"),
-        ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0})],
+        ui("LoadingBar", [comp("engine.Image", {"color": color(1, 0.8, 0.2, 1.0), "_fillAmount": 0.0,
+                                                **FILL_FROM_LEFT})],
            ui_rect(0.5, 0.2, 700, 40), oid="loadingBar"),
         progress_text(),
     ], rect={})
@@ -927,8 +948,11 @@ def hint_popup():
            (FULL, vec()), oid="hintPopup", children=[
                ui("Container", [comp("engine.Image", {"color": color(0.1, 0.1, 0.15, 0.92)})],
                   ui_rect(0.5, 0.5, 900, 600), oid="hintContainer", children=[
-                      localize_labels(text_label("Tip", "Tip: collect pick-ups by day to be stronger at night.", 48,
-                                                 ui_rect(0.5, 0.65, 820, 300))),
+                      # Wrapped to the box: the longest translation takes three lines of the four
+                      # it has room for.
+                      localize_labels(ui("Tip", [centred_text("Tip: collect pick-ups by day to be stronger at night.",
+                                                              48, wordWrap=True)],
+                                         ui_rect(0.5, 0.65, 820, 300))),
                       localize_labels(button("OkButton", "OK", ui_rect(0.5, 0.2, 500, 120), "hintOk")),
                   ]),
            ]),

@@ -453,6 +453,17 @@ TEST_F(DatabaseTest, ResetPutsBackStartValuesAndSaves) {
     EXPECT_EQ(readSave("VexloTest.SettingsSO_1.sdata"), R"({"volume":5})");
 }
 
+TEST_F(DatabaseTest, QuittingWritesWhatChangedInMemorySinceTheLastSave) {
+    writeSave("DataSO_0.sdata", R"({"level":6,"version":102000})");
+    startDatabase();
+    record().level = 8;
+    settings().volume = 9;
+    engine().quit();
+    EXPECT_EQ(engine::Json::parse(readSave("DataSO_0.sdata"))["level"], 8);
+    EXPECT_EQ(readSave("VexloTest.SettingsSO_1.sdata"), R"({"volume":9})");
+    EXPECT_EQ(Vexlo::SingletonDontDestroy<Vexlo::BaseDatabase>::instance(), nullptr);
+}
+
 TEST_F(DatabaseTest, FirstSavedAssetMustBeTheRecord) {
     writeAsset("scenes/Odd.scene.json", R"({"objects":[{"name":"Database","components":[{"type":"Database",
         "fields":{"_saveData":[{"asset":"data/Settings.asset.json"}]}}]}]})");

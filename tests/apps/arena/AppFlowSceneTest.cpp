@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/SdlInputSource.h"
+#include "game/daynight/NightController.h"
 #include "game/shared/Events.h"
 #include "localization/Localization.h"
 #include "persistence/BaseDataSO.h"
@@ -80,6 +81,29 @@ TEST_F(AppFlowSceneTest, WithGermanChosenTheMenuLabelsAreGerman) {
     step(5);
     EXPECT_EQ(labelOf("LevelLabel").rfind("Stufe ", 0), 0u) << labelOf("LevelLabel");  // set by the game menu
 }
+
+// The players-left label speaks each language and counts everyone from the level's first frames,
+// before the first touch starts the match.
+class PlayersLabelTest : public AppFlowSceneTest,
+                         public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PlayersLabelTest, IsLocalizedAndCountsBeforeTheStart) {
+    const auto [code, word] = GetParam();
+    ASSERT_TRUE(engine::SystemLocale::setOverride(code));
+    arena::loadStartScene(world());
+    step(3);
+    auto* night = world().findObjectOfType<NightController>();
+    engine::SceneObject* label = world().findObject("PlayersLeft");
+    ASSERT_NE(night, nullptr);
+    ASSERT_NE(label, nullptr);
+    const std::string count = std::to_string(night->totalEnemy + 1);
+    EXPECT_EQ(label->getComponent<engine::Text>()->text, std::string(word) + "\n" + count + "/" + count);
+    EXPECT_TRUE(label->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppFlowSceneTest, PlayersLabelTest,
+                         testing::Values(std::pair{"en-US", "Players"}, std::pair{"de-DE", "Spieler"},
+                                         std::pair{"fr-FR", "Joueurs"}, std::pair{"es-ES", "Jugadores"}));
 
 TEST_F(AppFlowSceneTest, AnUnknownLanguageKeepsTheAuthoredEnglish) {
     ASSERT_TRUE(engine::SystemLocale::setOverride("ja-JP"));

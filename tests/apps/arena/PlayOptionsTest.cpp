@@ -26,6 +26,10 @@ TEST(PlayOptionsTest, ReadsThePlayOptions) {
     EXPECT_EQ(s.options.simulate, 20);
     EXPECT_EQ(s.options.jobs, 2);
     EXPECT_EQ(parseArenaOptions({"--replay", "run.input"}).options.replayFile, "run.input");
+    const auto idle = parseArenaOptions({"--simulate", "10", "--levels", "2", "--idle"});
+    ASSERT_EQ(idle.error, "");
+    EXPECT_TRUE(idle.options.idle);
+    EXPECT_EQ(parseArenaOptions({"--idle", "--levels", "3"}).error, "");  // alone it is an autoplay run
 }
 
 TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
@@ -43,6 +47,7 @@ TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
         {{"--record="}, "--record needs a file"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--replay", "r", "--autoplay"}, "--replay plays recorded input; it cannot be combined with --autoplay"},
+        {{"--replay", "r", "--idle"}, "--replay plays recorded input; it cannot be combined with --idle"},
         {{"--replay", "r", "--seed", "3"}, "--replay uses the seed in the recording; it cannot be combined with --seed"},
         {{"--replay", "r", "--levels", "2"}, "--replay uses the levels in the recording; drop --level and --levels"},
         {{"--replay", "r", "--record", "w"}, "--replay and --record cannot be combined"},
@@ -50,7 +55,7 @@ TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
          "--simulate runs its own matches; it cannot be combined with --record or --replay"},
         {{"--simulate", "3", "--seconds", "9"}, "--simulate plays each match to its end; drop --frames and --seconds"},
         {{"--frames", "3", "--seconds", "9"}, "give --frames or --seconds, not both"},
-        {{"--levels", "3"}, "--levels needs --autoplay (or --simulate)"},
+        {{"--levels", "3"}, "--levels needs --autoplay (or --idle, --simulate)"},
         {{"--simulate", "1000000", "--levels", "1000000"},
          "--simulate 1000000 with --levels 1000000 asks for more than 1000000 matches"},
         {{"--simulate=1000", "--levels=1001"}, "--simulate 1000 with --levels 1001 asks for more than 1000000 matches"},
@@ -126,6 +131,26 @@ TEST(PlayOptionsTest, SummaryGivesWinRateMedianAndSpread) {
     const std::string table = arena::formatTable({s, even});
     EXPECT_NE(table.find("    1        5       60%           1      120.0 s"), std::string::npos) << table;
     EXPECT_NE(table.find("    2        2      100%"), std::string::npos) << table;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayOptionsTest, TheProgressLineCountsMatchesAndEstimatesTheRest) {
+    struct Case {
+        int done, total;
+        double elapsed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 20, 0.4, "matches 0/20, 0:00 elapsed"},  // nothing to estimate from yet
+        {5, 20, 12.0, "matches 5/20, 0:12 elapsed, about 0:36 left"},
+        {1, 3, 95.0, "matches 1/3, 1:35 elapsed, about 3:10 left"},
+        {1, 100, 60.0, "matches 1/100, 1:00 elapsed, about 1:39:00 left"},
+        {20, 20, 48.6, "matches 20/20, 0:49 elapsed"},  // done: no time left to show
+    };
+    for (const Case& c : cases) EXPECT_EQ(arena::formatProgress(c.done, c.total, c.elapsed), c.line);
 }
 
 }  // namespace

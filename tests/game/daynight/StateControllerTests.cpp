@@ -39,6 +39,14 @@ TEST_F(StateControllerTest, MatchStartOpensADayWithTheFullCount) {
     EXPECT_NEAR(dayUI->transform().localScale().x, 1.0f, 1e-5f);
 }
 
+TEST_F(StateControllerTest, TheFullCountShowsFromTheFirstFrameBeforeTheStart) {
+    buildState({.totalEnemy = 9});
+    step();
+    EXPECT_EQ(playerCount->text, "Players\n10/10");
+    EXPECT_TRUE(playerCount->sceneObject().activeSelf());
+    EXPECT_FALSE(state->phaseRunning());
+}
+
 TEST_F(StateControllerTest, APhaseLastsItsDurationPlusTwoFramesAndTheFillRises) {
     buildState({.dayDuration = 1.0f, .nightDuration = 1.0f});
     addBots(9);

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/platform/GamepadRumble.h"
 #include "engine/platform/SimulatedAndroidDevice.h"
@@ -96,6 +99,23 @@ TEST_F(GameFeedbackTest, TheMatchAndMenusCallTheirEffectsByName) {
     game::GameFeedback::grenadeExploded();
     EXPECT_EQ(started(), (std::vector<std::string>{"Music", "ShotShotgun", "ShotGrenadeLauncher", "Hit", "PickUp",
                                                    "Boost", "ButtonClick", "GrenadeBlast"}));
+}
+
+TEST_F(GameFeedbackTest, TheWinOverShotsAndMusicStaysUnderFullScale) {
+    // The master is raised by 10 dB: the win jingle, a grenade and a volley over the music
+    // summed past full scale before the master was limited.
+    engine::VirtualAudioBackend& output = *engine::AudioSystem::current().virtualBackend();
+    output.startCapture();
+    step(150, 1.0f / 60.0f);  // the music's fade-in
+    send<engine::Object*>(Events::LEVEL_COMPLETED, nullptr);
+    game::GameFeedback::grenadeExploded();
+    for (GunType gun : {GunType::shotgun, GunType::pistol, GunType::ar}) game::GameFeedback::gunFired(gun);
+    step(90, 1.0f / 60.0f);
+    const float musicAlone = output.rms(1.5, 2.5);
+    ASSERT_GT(musicAlone, 0.0f);
+    EXPECT_LE(output.peak(2.5, 4.0), engine::MasterLimiter::ceiling() * 1.000001f);
+    // Still loud: the effects stand well above the music.
+    EXPECT_GT(20.0f * std::log10(output.rms(2.5, 3.3) / musicAlone), 7.0f);
 }
 
 TEST_F(GameFeedbackTest, SavedSwitchesSilenceSoundAndVibration) {

@@ -188,4 +188,28 @@ TEST(MatchReplayTest, AReplayOfARecordedAutoplayRunPrintsTheSameLines) {
     std::filesystem::remove_all(folder);
 }
 
+// A player who taps to start and then never touches the screen does not win the first level:
+// the bots outrange and outgun a player without pick-ups. (Seed 3 is one such a player once won.)
+TEST(MatchIdleTest, APlayerWhoNeverMovesLosesTheFirstLevel) {
+    const auto folder = std::filesystem::temp_directory_path() / ("vexlo-match-idle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ::setenv("VEXLO_DATA_DIR", folder.c_str(), 1);
+    engine::Log::setConsoleEnabled(false);
+
+    arena::PlayPlan plan;
+    plan.autoplay = true;
+    plan.idle = true;
+    plan.seed = 3;
+    plan.startLevel = 1;
+    plan.frameLimit = 150 * 60;
+    const arena::PlayOutcome outcome = arena::runPlay(plan, {});
+    ASSERT_EQ(outcome.results.size(), 1u) << "the match did not end within 150 s";
+    EXPECT_TRUE(outcome.results[0].finished);
+    EXPECT_FALSE(outcome.results[0].completed);
+    EXPECT_EQ(outcome.results[0].health, 0);
+
+    ::unsetenv("VEXLO_DATA_DIR");
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -35,6 +35,8 @@
 #include "game/level/LevelSO.h"
 #include "game/look/CharacterPaint.h"
 #include "game/look/CharacterPose.h"
+#include "game/look/DeathPuff.h"
+#include "game/look/HitShake.h"
 #include "game/look/Hover.h"
 #include "game/look/LightingLook.h"
 #include "game/look/LookAssets.h"
@@ -64,6 +66,8 @@ void registerGameTypes() {
     (void)CharacterPose::staticType();
     (void)CharacterPaint::staticType();
     (void)Hover::staticType();
+    (void)HitShake::staticType();
+    (void)DeathPuff::staticType();
     (void)LightingLook::staticType();
     // The same for the UI's sprite atlases, switches, banner and result texts.
     (void)engine::SpriteAtlas::staticType();

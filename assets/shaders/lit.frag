@@ -24,6 +24,7 @@ uniform bool uHasPoint;
 uniform vec3 uPointPosition;
 uniform vec3 uPointColor;      // colour times intensity
 uniform float uPointRange;
+uniform bool uOutlineFaded;    // faded and textured: draw the faces' edges nearly opaque
 
 out vec4 fragColor;
 
@@ -45,9 +46,10 @@ void main() {
     vec3 normal = normalize(vNormal);
     vec3 light = uAmbient;
     if (uHasLight) light += uLightColor * max(dot(normal, -uLightDirection), 0.0) * lightVisibility(normal);
-    // Rim: only where the surface turns nearly edge-on to the eye, so flat ground keeps its shade.
+    // Rim: where the surface turns nearly edge-on to the eye, and half of it on upright faces
+    // (the sides of characters and walls), so flat ground keeps its shade.
     float facing = max(dot(normal, normalize(uCameraPosition - vWorld)), 0.0);
-    light += uRimColor * smoothstep(0.5, 0.9, 1.0 - facing);
+    light += uRimColor * (smoothstep(0.5, 0.9, 1.0 - facing) + 0.5 * (1.0 - abs(normal.y)));
     if (uHasPoint) {
         vec3 toPoint = uPointPosition - vWorld;
         float reach = clamp(1.0 - length(toPoint) / uPointRange, 0.0, 1.0);
@@ -58,5 +60,13 @@ void main() {
         float f = clamp((distance(vWorld, uCameraPosition) - uFogStart) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
-    fragColor = vec4(color, base.a);
+    float alpha = base.a;
+    if (uOutlineFaded && alpha < 1.0) {
+        // Two pixels wide whatever the face's size on screen.
+        vec2 fromEdge = min(vUV, 1.0 - vUV) / max(fwidth(vUV), vec2(1e-5));
+        float edge = 1.0 - smoothstep(1.0, 2.5, min(fromEdge.x, fromEdge.y));
+        alpha = mix(alpha, 0.9, edge);
+        color *= 1.0 - 0.35 * edge;
+    }
+    fragColor = vec4(color, alpha);
 }

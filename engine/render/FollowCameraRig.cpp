@@ -1,6 +1,7 @@
 #include "engine/render/FollowCameraRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
@@ -64,7 +65,8 @@ void FollowCameraRig::advanceAll(float deltaTime) {
     FollowCameraRig* current = live();
     Camera* camera = Camera::main();
     if (!current || !camera) return;
-    camera->transform().setPositionAndRotation(current->transform().position(), current->transform().rotation());
+    camera->transform().setPositionAndRotation(current->transform().position() + current->shakeOffset(),
+                                               current->transform().rotation());
     if (current->fieldOfView > 0.0f) camera->setFieldOfView(current->fieldOfView);
 }
 
@@ -95,6 +97,7 @@ void FollowCameraRig::snapToGoal() {
 }
 
 void FollowCameraRig::advance(float deltaTime) {
+    if (_shakeTime < _shakeSeconds) _shakeTime += std::max(deltaTime, 0.0f);
     if (!follow) {
         _hadTarget = false;
         return;
@@ -114,6 +117,20 @@ void FollowCameraRig::advance(float deltaTime) {
     const Quaternion goalTurn = goalRotation();
     const float fraction = rotationSmoothTime > 0.0f ? std::clamp(deltaTime / rotationSmoothTime, 0.0f, 1.0f) : 1.0f;
     transform().setRotation(math::slerp(transform().rotation(), goalTurn, fraction));
+}
+
+void FollowCameraRig::shake(float amplitude, float seconds) {
+    _shakeAmplitude = amplitude;
+    _shakeSeconds = seconds;
+    _shakeTime = 0.0f;
+}
+
+Vector3 FollowCameraRig::shakeOffset() const {
+    if (_shakeSeconds <= 0.0f || _shakeTime >= _shakeSeconds) return Vector3{0.0f};
+    // A fixed wobble (no random draws: a shake must not change a seeded match), fading to rest.
+    const float fade = 1.0f - _shakeTime / _shakeSeconds;
+    const float across = std::sin(_shakeTime * 97.0f), up = std::sin(_shakeTime * 61.0f + 1.3f);
+    return (transform().right() * across + transform().up() * up) * (_shakeAmplitude * fade);
 }
 
 }  // namespace engine

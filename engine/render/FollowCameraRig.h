@@ -67,11 +67,20 @@ public:
     [[nodiscard]] Quaternion goalRotation() const;
     [[nodiscard]] Vector3 velocity() const { return _velocity; }
 
+    /// Shakes the camera posed from this rig for `seconds`, up to `amplitude` world units across
+    /// its view, fading out; the rig's own pose is not moved. A new shake replaces the last.
+    void shake(float amplitude, float seconds);
+    /// The camera's offset from the rig's pose now (zero when no shake runs).
+    [[nodiscard]] Vector3 shakeOffset() const;
+
     void onEnable() override;
     void onDisable() override;
 
 private:
     Vector3 _velocity{0.0f};
+    float _shakeAmplitude = 0.0f;
+    float _shakeSeconds = 0.0f;
+    float _shakeTime = 0.0f;
     bool _hadTarget = false;
     unsigned long _enableSerial = 0;
 

@@ -291,6 +291,10 @@ void Renderer::Device::uploadInstances() {
 void Renderer::Device::drawMeshes(bool transparent) {
     for (const DrawBatch& batch : drawList.batches()) {
         if (batch.transparent != transparent) continue;
+        // A faded textured mesh (a building that lets the player be seen) keeps the edges of its
+        // faces, so it reads as a see-through building rather than a haze. Only the colour pass
+        // draws transparent meshes, with the lit program.
+        if (transparent) lit->set("uOutlineFaded", batch.texture ? 1 : 0);
         GpuMesh& m = mesh(*batch.mesh);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture(batch.texture));

@@ -377,7 +377,8 @@ def figure(body_rgba, is_player):
             for a in [2 * math.pi * i / 14 for i in range(14)]]))
     components = [comp("CharacterPose", {"_leftLeg": ref("leftLeg"), "_rightLeg": ref("rightLeg"),
                                          "_freeArm": ref("leftArm"), "_body": ref("torso"),
-                                         "_fullSpeed": 4.0, "_strideLength": 1.6, "_swing": 35.0})]
+                                         "_fullSpeed": 4.0, "_strideLength": 1.6, "_swing": 35.0}),
+                  comp("DeathPuff", {"_puff": ref("puff")})]
     if not is_player:
         components.append(comp("CharacterPaint", {
             "_main": [ref(i) for i in ("chest", "cap", "leftArmPart", "rightArmPart")],
@@ -417,6 +418,9 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         # The shadow lies under Model with the rest of the body, the part hidden at death, so a
         # fallen character leaves nothing but its grave.
         with_shadow(figure(body_rgba, is_player)),
+        # The puff where the character falls (played when the model is hidden).
+        obj("Puff", [comp("engine.ParticleEffect", {"duration": 0.5, "radius": 1.3, "color": color(0.92, 0.92, 0.95, 0.9)},
+                          cid="puff")], position=vec(0, 0.9, 0)),
         obj("HitBox", [comp("engine.CapsuleCollider", {"_center": vec(0, 1, 0), "_radius": 0.5, "_height": 2.0,
                                                         "_isTrigger": True}),
                        comp("HitBox")], oid="hitbox", layer=HITBOX),
@@ -828,8 +832,8 @@ def looks():
         "contrast": 6, "hueShift": 0, "saturation": 0})
     data_asset("data/look/NightColor.asset.json", "ColorAdjustmentSO", {
         "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": True,
-        "saturationEnable": True, "postProcessingExposure": -0.15, "color": color(0.66, 0.76, 1.0),
-        "contrast": 12, "hueShift": -4, "saturation": -22})
+        "saturationEnable": True, "postProcessingExposure": -0.15, "color": color(0.7, 0.78, 1.0),
+        "contrast": 12, "hueShift": -4, "saturation": -8})
     identity = {"r_Red": 100, "r_Green": 0, "r_Blue": 0, "g_Red": 0, "g_Green": 100, "g_Blue": 0, "b_Red": 0,
                 "b_Green": 0, "b_Blue": 100}
     flags = ["r_redEnable", "r_greenEnabled", "r_blueEnabled", "g_redEnable", "g_greenEnabled", "g_blueEnabled",
@@ -1165,6 +1169,7 @@ def start_scene():
                 position=CAMERA_OFFSET, rotation=vec(55, 0, 0)),
         ], tag="CameraParentTag"),
         obj("CameraManager", [comp("CameraManager", {"_vCam": ref("followRig")}, cid="cameraManager"),
+                              comp("HitShake", {"_rig": ref("followRig"), "_amplitude": 0.12, "_seconds": 0.18}),
                               comp("MakeCharacterVisible", {"_camera": ref("mainCamera"), "_wantedAlpha": 0.25,
                                                               "_vCAm": ref("followRig")})], children=[
             obj("FollowRig", [comp("engine.FollowCameraRig", {

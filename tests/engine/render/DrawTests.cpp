@@ -177,14 +177,16 @@ TEST_F(DrawTest, AMeshStandingInTheLightShadowsTheGroundBehindIt) {
     EXPECT_NEAR(inLight.r, 0.2f + 0.8f * 0.7071f, 0.03f);
 }
 
-TEST_F(DrawTest, RimLightBrightensOutlinesOnlyAndIsOffUnlessSet) {
+TEST_F(DrawTest, RimLightBrightensOutlinesNotFacesTurnedUpAndIsOffUnlessSet) {
     struct Case {
         const char* name;
         Color rim;
-        float lowest, highest;  // colour 0.5 x (ambient 0.1 + most of the rim near the outline)
+        // Colour 0.5 x (ambient 0.1 + most of the rim near the outline, where the surface is
+        // nearly upright, and up to half as much again from the upright face's share).
+        float lowest, highest;
     } cases[] = {
         {"off by default", Color::black(), 0.5f * 0.1f - 0.01f, 0.5f * 0.1f + 0.01f},
-        {"on", Color(0.6f, 0.6f, 0.6f), 0.5f * (0.1f + 0.6f * 0.6f), 0.5f * (0.1f + 0.6f) + 0.01f},
+        {"on", Color(0.6f, 0.6f, 0.6f), 0.5f * (0.1f + 0.6f * 0.6f), 0.5f * (0.1f + 0.6f * 1.5f) + 0.01f},
     };
     makeTopCamera();
     RenderSettings::setAmbientLight(Color(0.1f, 0.1f, 0.1f));
@@ -235,6 +237,22 @@ TEST_F(DrawTest, AFadedMeshBlendsOverTheMeshBehindIt) {
     expectPixel(*frame, kSize / 2, kSize / 2, Color(0.75f, 0.0f, 0.25f), 4);
     // Beside the faded box the ground shows as it is.
     expectPixel(*frame, 10, kSize / 2, Color::red());
+}
+
+TEST_F(DrawTest, AFadedTexturedMeshKeepsTheEdgesOfItsFacesNearlyOpaque) {
+    makeTopCamera();  // ambient white and no light: meshes show their own colour
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::red());
+    SceneObject& building =
+        makeMesh(PrimitiveType::Cube, Vector3(0.0f, 2.0f, 0.0f), Color(0.0f, 0.0f, 1.0f, 0.25f), Vector3(3.0f));
+    building.getComponent<MeshRenderer>()->sharedMaterial()->setMainTexture(std::make_shared<Texture2D>(1, 1, Color::white()));
+    auto frame = render();
+    // Inside the face it blends as any faded mesh does.
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.75f, 0.0f, 0.25f), 4);
+    // Just inside the top face's edge the building's own colour nearly covers the ground.
+    const Vector3 edge = Camera::main()->worldToScreenPoint(Vector3(0.0f, 3.5f, 1.5f));
+    const Color onEdge = frame->getPixel(kSize / 2, static_cast<int>(edge.y) - 1);
+    EXPECT_GT(onEdge.b, 0.45f);
+    EXPECT_LT(onEdge.r, 0.3f);
 }
 
 TEST_F(DrawTest, TransparentMeshesDrawFromBackToFront) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCameraRig.h"
 #include "tests/support/EngineFixture.h"
@@ -156,6 +158,30 @@ TEST_F(FollowCameraRigTest, TheMainCameraTakesThePoseOfTheLiveRig) {
     const Vector3 kept = camera->transform().position();
     step();
     expectNear(camera->transform().position(), kept);
+}
+
+TEST_F(FollowCameraRigTest, AShakeMovesTheCameraAcrossItsViewAndFadesWithoutMovingTheRig) {
+    auto& rig = makeRig("Rig");
+    rig.offsetSpace = FollowOffsetSpace::World;
+    rig.followOffset = {0, 8, 0};
+    rig.positionSmoothTime = 0.0f;
+    step();
+    const Vector3 rest = camera->transform().position();
+    rig.shake(0.2f, 0.2f);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 6; ++frame) {  // a tenth of a second
+        step();
+        const Vector3 offset = camera->transform().position() - rest;
+        widest = std::max(widest, glm::length(offset));
+        EXPECT_LE(glm::length(offset), 0.2f * 1.4143f);
+        // Across the view only: never toward or away from what it looks at.
+        EXPECT_NEAR(glm::dot(offset, camera->transform().forward()), 0.0f, 1e-4f);
+        expectNear(rig.transform().position(), rest);
+    }
+    EXPECT_GT(widest, 0.05f);
+    step(12);  // past its end: the camera is back on the rig
+    expectNear(camera->transform().position(), rest);
+    EXPECT_EQ(rig.shakeOffset(), Vector3(0.0f));
 }
 
 }  // namespace

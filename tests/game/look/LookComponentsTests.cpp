@@ -4,11 +4,16 @@
 #include <set>
 
 #include "core/Dispatcher.h"
+#include "engine/anim/ParticleEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveShape.h"
 #include "game/look/CharacterPaint.h"
 #include "game/look/CharacterPose.h"
+#include "game/look/DeathPuff.h"
+#include "game/look/HitShake.h"
 #include "game/look/Hover.h"
 #include "game/look/LightingLook.h"
 #include "game/shared/Events.h"
@@ -226,6 +231,50 @@ TEST_F(LightingLookTest, StartsInTheDayLookAndBlendsToTheNightAndBack) {
     EXPECT_FLOAT_EQ(look->nightShare(), 0.0f);
     expectColor(RenderSettings::rimLight(), Color(0.1f, 0.1f, 0.1f));
     EXPECT_FLOAT_EQ(glow->intensity, 0.0f);
+}
+
+// ---- a hit taken, a character down ---------------------------------------------------------------
+
+class HitAndDeathTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dispatcher = &makeObject("Dispatcher").addComponent<Vexlo::Dispatcher>();
+    }
+    void hit(SceneObject* character, bool player) {
+        Vexlo::Event<EventData::CharacterHit> e(Events::CHARACTER_HIT, {character, player});
+        dispatcher->dispatch<EventData::CharacterHit>(dispatcher, e, false);
+    }
+    Vexlo::Dispatcher* dispatcher = nullptr;
+};
+
+TEST_F(HitAndDeathTest, OnlyAHitOnThePlayerShakesTheCamera) {
+    auto& rig = makeObject("Rig").addComponent<FollowCameraRig>();
+    auto& shaker = makeObject("Shake").addComponent<HitShake>();
+    shaker._rig = &rig;
+    SceneObject& bot = makeObject("Bot");
+    step();
+    hit(&bot, false);
+    step(2);
+    EXPECT_EQ(rig.shakeOffset(), Vector3(0.0f));
+    hit(&bot, true);
+    step(2);
+    EXPECT_GT(glm::length(rig.shakeOffset()), 0.0f);
+}
+
+TEST_F(HitAndDeathTest, HidingTheModelPlaysThePuffOnceAndAGoneLevelPlaysNone) {
+    SceneObject& character = makeObject("Character");
+    SceneObject& model = makeObject("Model", &character.transform());
+    auto& puff = makeObject("Puff", &character.transform()).addComponent<ParticleEffect>();
+    model.addComponent<DeathPuff>()._puff = &puff;
+    step();
+    EXPECT_EQ(puff.playCount(), 0);
+    model.setActive(false);
+    EXPECT_EQ(puff.playCount(), 1);
+    EXPECT_TRUE(puff.isPlaying());
+    model.setActive(true);
+    character.setActive(false);  // the whole character goes: nobody would see a puff
+    EXPECT_EQ(puff.playCount(), 1);
 }
 
 }  // namespace

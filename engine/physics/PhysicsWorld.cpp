@@ -580,10 +580,26 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
 
 void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& result) {
+    struct Collect final : OverlapVisitor {
+        explicit Collect(std::vector<Collider*>& into) : found(into) {}
+        std::vector<Collider*>& found;
+        bool visit(Collider& collider) override {
+            found.push_back(&collider);
+            return true;
+        }
+    } collect(result);
     result.clear();
+    overlapSphere(center, radius, layerMask, triggers, collect);
+    std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+}
+
+void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, OverlapVisitor& visitor) {
     if (radius < 0.0f) return;
     const btVector3 c = toBt(center);
-    AabbCollector candidates(_overlapCandidates);
+    // A nested query (from a visitor) must not refill the list this one is walking.
+    std::vector<btCollisionObject*> candidateList = std::move(_overlapCandidates);
+    AabbCollector candidates(candidateList);
     _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
 
     std::unique_ptr<btSphereShape> probeShape;
@@ -629,9 +645,9 @@ void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t l
                 touching = touch.touching;
             }
         }
-        if (touching) result.push_back(entry->collider);
+        if (touching && !visitor.visit(*entry->collider)) break;
     }
-    std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    _overlapCandidates = std::move(candidateList);
 }
 
 namespace {

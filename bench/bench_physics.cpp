@@ -348,9 +348,10 @@ void BM_RawBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStep);
 
-/// The same with sweep-and-prune over the scene's bounds (the 100 x 100 arena, with a margin).
+/// The same with sweep-and-prune over the scene's bounds (the 100 x 100 arena, with a margin),
+/// sized for as many colliders as the project's world takes.
 void BM_RawBulletStepSweepAndPrune(benchmark::State& state) {
-    bt32BitAxisSweep3 sweep(btVector3(-60.0f, -10.0f, -60.0f), btVector3(60.0f, 20.0f, 60.0f));
+    bt32BitAxisSweep3 sweep(btVector3(-60.0f, -10.0f, -60.0f), btVector3(60.0f, 20.0f, 60.0f), 16384);
     rawBulletStep(state, sweep);
 }
 BENCHMARK(BM_RawBulletStepSweepAndPrune);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Lifecycle.h"
@@ -16,6 +17,15 @@ namespace {
 
 // Bullet keeps contact points a little beyond touching; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
+
+// The broadphase is sweep-and-prune: characters move a little every step, which keeps its sorted
+// axes almost in order, and it beats the tree there (bench_physics times both on raw Bullet).
+// It needs the world's bounds, generous for any level (shapes outside still work, only coarser),
+// and a fixed number of colliders, past which new ones are refused with an error.
+constexpr float kWorldHalfWidth = 2000.0f;
+constexpr float kWorldBottom = -500.0f;
+constexpr float kWorldTop = 1000.0f;
+constexpr unsigned kMaxColliders = 16384;
 
 btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -74,7 +84,8 @@ struct PairFilter final : btOverlapFilterCallback {
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfWidth, kWorldBottom, -kWorldHalfWidth),
+                                 btVector3(kWorldHalfWidth, kWorldTop, kWorldHalfWidth), kMaxColliders};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
@@ -193,6 +204,12 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     entry.shapeDirty = false;
     entry.shape = collider.buildShape(entry.scale, entry.dynamic);
     if (!entry.shape) return;
+    if (_bullet->broadphase.getNumHandles() + 1 >= kMaxColliders) {
+        Log::error("[Physics] More than " + std::to_string(kMaxColliders - 1) + " colliders: " +
+                   collider.sceneObject().name() + " takes no part.");
+        entry.shape.reset();
+        return;
+    }
 
     const btTransform pose = shapePose(entry.position, entry.rotation, collider.center() * entry.scale);
     int flags = 0;

@@ -65,6 +65,9 @@ void Projectile::rememberTemplate(int entityType) {
     _entityType = entityType;
     _templateDamage = damage;
     _templateRotation = transform().rotation();
+    // What the hit hides (the body and its trail) and the template shows.
+    for (MeshRenderer* renderer : sceneObject().getComponentsInChildren<MeshRenderer>())
+        if (renderer->enabled()) _templateRenderers.emplace_back(renderer);
     if (auto* body = sceneObject().getComponent<Rigidbody>()) _templateConstraints = body->constraints();
     if (auto* louncher = sceneObject().getComponent<Louncher>()) _templateLastPosition = louncher->lastPos;
 }
@@ -92,7 +95,8 @@ void Projectile::prepareForReuse() {
     _spent = false;
     _releaseAt = -1.0;
     damage = _templateDamage;
-    if (auto* renderer = sceneObject().getComponent<MeshRenderer>()) renderer->setEnabled(true);
+    for (const Ref<MeshRenderer>& renderer : _templateRenderers)
+        if (renderer) renderer->setEnabled(true);
     if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(true);
     if (auto* body = sceneObject().getComponent<Rigidbody>()) {
         body->setConstraints(_templateConstraints);

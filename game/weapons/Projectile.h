@@ -3,6 +3,8 @@
 //
 // Projectiles are pooled: a spent one goes back to the scene's object pool and the next shot of
 // the same template takes it out again, reset to the template's state, instead of a new copy.
+#include <vector>
+
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Math.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "util/pool/IPooledObject.h"
@@ -67,6 +70,7 @@ private:
     engine::Quaternion _templateRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::RigidbodyConstraints _templateConstraints = engine::RigidbodyConstraints::None;
     engine::Vector3 _templateLastPosition{0.0f};  // a grenade's Louncher
+    std::vector<engine::Ref<engine::MeshRenderer>> _templateRenderers;
     double _releaseAt = -1.0;  // game time of the hand-back; negative: none asked for
 
 public:

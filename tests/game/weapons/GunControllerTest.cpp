@@ -5,6 +5,7 @@
 #include "core/Dispatcher.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunController.h"
@@ -137,6 +138,11 @@ TEST_F(GunControllerTest, BulletsCarryTheBonusAndLiveTheirLifetime) {
 // A bullet that hit something comes back for a later shot as a fresh copy would be: visible,
 // touchable, free to move, not spent, with only the new shot's bonus and a fresh push.
 TEST_F(GunControllerTest, ASpentBulletIsFiredAgainAsIfNew) {
+    // The bullet draws a trail with it, as the game's do.
+    engine::Json withTrail = bullet->root();
+    withTrail["children"] = engine::Json::array({{{"name", "Trail"}, {"components", {{{"type", "engine.MeshRenderer"}}}}}});
+    bullet = combat_testing::makePrefab("templates/TrailBullet.prefab.json", withTrail);
+    gunSO->projectilePrefab = bullet.get();
     auto& victim = makeObject("Victim");
     victim.transform().setPosition({5, 0, 0});  // off the line of fire: the hit is handed in below
     auto& victimCollider = victim.addComponent<SphereCollider>();
@@ -152,6 +158,7 @@ TEST_F(GunControllerTest, ASpentBulletIsFiredAgainAsIfNew) {
     EXPECT_EQ(hurt.hits, (std::vector<int>{10}));
     EXPECT_TRUE(first->spent());
     EXPECT_FALSE(first->sceneObject().getComponent<Collider>()->enabled());
+    EXPECT_FALSE(first->transform().getChild(0)->sceneObject().getComponent<MeshRenderer>()->enabled());
     step(51, kDt);  // the impact's second, and the gun's closing pause
     ASSERT_TRUE(firstObject);
     EXPECT_FALSE(firstObject->activeInHierarchy());
@@ -166,6 +173,7 @@ TEST_F(GunControllerTest, ASpentBulletIsFiredAgainAsIfNew) {
     EXPECT_FALSE(first->spent());
     EXPECT_EQ(first->damage, 7 + 5 + 1);
     EXPECT_TRUE(first->sceneObject().getComponent<Collider>()->enabled());
+    EXPECT_TRUE(first->transform().getChild(0)->sceneObject().getComponent<MeshRenderer>()->enabled());
     auto* body = first->sceneObject().getComponent<Rigidbody>();
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::None);
     EXPECT_EQ(body->velocity(), firstPush);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,24 @@ void BM_GlobalSend(benchmark::State& state) {
     for (auto _ : state) VexloExtensions::dispatchEvent<float>(sender, e);
 }
 BENCHMARK(BM_GlobalSend)->Arg(1)->Arg(10)->Arg(100);
+
+/// The yardstick for a send: the same listeners called through a plain vector of std::function.
+void BM_StdFunctionVector(benchmark::State& state) {
+    Bed bed;
+    std::vector<std::function<void(engine::Object*, Event<float>&)>> calls;
+    for (int i = 0; i < state.range(0); ++i) {
+        Listener& l = bed.listener();
+        calls.emplace_back([&l](engine::Object* sender, Event<float>& e) { l.onEvent(sender, e); });
+    }
+    Event<float> e("LEVEL_LOADED", 1.0f);
+    engine::Object* sender = bed.sender;
+    AllocationMeter meter(state);
+    for (auto _ : state) {
+        for (auto& call : calls) call(sender, e);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StdFunctionVector)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_LocalSend(benchmark::State& state) {
     Bed bed;

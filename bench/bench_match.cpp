@@ -2,8 +2,10 @@
 // bots, and the speed of a whole autoplay match against real time.
 //
 // The night fixtures (templates/bench/BenchN) hold N bots that neither die nor get eliminated
-// and a night that does not end, so every measured frame is steady-state fighting: bots circle,
-// aim and fire, projectiles fly and hit.
+// and a night that does not end. The first seconds of a night are quiet (bots walk towards each
+// other, few shots fly), so each run first plays into the fight and then times a fixed number of
+// frames per iteration, with a fixed number of iterations: every measured frame is steady
+// fighting (bots circle, aim and fire, projectiles fly and hit) whatever the run length.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,12 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+/// Game time played before timing starts: the day, the approach, and the fight in full swing
+/// (at 200 bots the cost of a frame stops climbing after about 15 s).
+constexpr int kWarmUpFrames = 16 * 60;
+/// Frames per timed iteration, and iterations per run: the same stretch of fight in every run.
+constexpr int kFramesPerIteration = 120;
+constexpr int kIterations = 3;
 
 void send(engine::Component& sender, const char* name) {
     Vexlo::Event<engine::Object*> e(name, nullptr);
@@ -47,8 +55,8 @@ void startNight(engine::Engine& engine, const std::string& fixture) {
     send(dispatcher, Events::LEVEL_LOADED);
     engine.step(kStep);
     send(dispatcher, Events::GAME_STARTED);
-    // The fixture's day lasts half a second; let the night settle in.
-    for (int i = 0; i < 120; ++i) engine.step(kStep);
+    // The fixture's day lasts half a second; then the bots close in and the fight builds up.
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.step(kStep);
 }
 
 void nightFrames(benchmark::State& state, const std::string& fixture) {
@@ -59,23 +67,36 @@ void nightFrames(benchmark::State& state, const std::string& fixture) {
         engine::Engine engine;
         startNight(engine, fixture);
         const uint64_t allocationsBefore = bench::allocationCount();
-        for (auto _ : state) engine.step(kStep);
-        const double frames = static_cast<double>(state.iterations());
+        for (auto _ : state)
+            for (int i = 0; i < kFramesPerIteration; ++i) engine.step(kStep);
+        const double frames = static_cast<double>(state.iterations()) * kFramesPerIteration;
+        const double bots = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
         state.counters["allocs/frame"] =
             static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
-        state.counters["bots"] = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
+        state.counters["bots"] = bots;
+        // Seconds per frame and per bot and frame (shown in the time unit's scale by the reporter).
+        state.counters["frame"] = benchmark::Counter(kFramesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                                               benchmark::Counter::kInvert);
+        state.counters["bot"] = benchmark::Counter(kFramesPerIteration * bots,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
         engine.quit();
     }
     engine::AssetDatabase::unloadAll();
 }
 void BM_NightFrame(benchmark::State& state) { nightFrames(state, "Bench" + std::to_string(state.range(0))); }
-BENCHMARK(BM_NightFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NightFrame)->Arg(10)->Arg(50)->Arg(200)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 /// The same nights with every shooting range at zero: what a frame costs without shots and spawns.
 void BM_NightFrameWithoutShots(benchmark::State& state) {
     nightFrames(state, "BenchCalm" + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_NightFrameWithoutShots)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NightFrameWithoutShots)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond);
 
 /// Level 1 played by autoplay from the first touch to its end: game seconds per real second.
 void BM_AutoplayMatch(benchmark::State& state) {

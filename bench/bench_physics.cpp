@@ -176,14 +176,14 @@ struct RawFilter final : btOverlapFilterCallback {
     }
 };
 
-void BM_RawBulletStep(benchmark::State& state) {
+/// The raw step over `broadphase`: Bullet's tree or its sweep-and-prune.
+void rawBulletStep(benchmark::State& state, btBroadphaseInterface& broadphase) {
     Log::setConsoleEnabled(false);
     Random::seed(7);
     for (int i = 0; i < 256; ++i) Bed::spot(1.0f);  // the project bench draws its query points first
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     RawFilter filter;
@@ -341,7 +341,20 @@ void BM_RawBulletStep(benchmark::State& state) {
         else world.removeCollisionObject(o.get());
     }
 }
+
+void BM_RawBulletStep(benchmark::State& state) {
+    btDbvtBroadphase tree;
+    rawBulletStep(state, tree);
+}
 BENCHMARK(BM_RawBulletStep);
+
+/// The same with sweep-and-prune over the scene's bounds (the 100 x 100 arena, with a margin),
+/// sized for as many colliders as the project's world takes.
+void BM_RawBulletStepSweepAndPrune(benchmark::State& state) {
+    bt32BitAxisSweep3 sweep(btVector3(-60.0f, -10.0f, -60.0f), btVector3(60.0f, 20.0f, 60.0f), 16384);
+    rawBulletStep(state, sweep);
+}
+BENCHMARK(BM_RawBulletStepSweepAndPrune);
 
 }  // namespace
 

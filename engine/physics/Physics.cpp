@@ -14,6 +14,11 @@ void Physics::overlapSphere(const Vector3& center, float radius, std::vector<Col
     PhysicsWorld::current().overlapSphere(center, radius, layerMask, triggers, results);
 }
 
+void Physics::overlapSphere(const Vector3& center, float radius, OverlapVisitor& visitor, uint32_t layerMask,
+                            QueryTriggerInteraction triggers) {
+    PhysicsWorld::current().overlapSphere(center, radius, layerMask, triggers, visitor);
+}
+
 std::optional<RaycastHit> Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, triggers);

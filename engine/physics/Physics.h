@@ -40,6 +40,14 @@ struct RaycastHit {
     Transform* transform = nullptr;
 };
 
+/// Told about each collider an overlap query finds, each once, in no particular order.
+class OverlapVisitor {
+public:
+    virtual ~OverlapVisitor() = default;
+    /// Returning false ends the search (a caller that only needs to know "two or more").
+    virtual bool visit(Collider& collider) = 0;
+};
+
 class Physics {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -52,6 +60,11 @@ public:
     /// The same query into `results` (cleared first): a vector kept between calls makes per-frame
     /// searches allocation-free.
     static void overlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
+                              uint32_t layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    /// The same query told to `visitor` as it goes, unordered and without a result list: for
+    /// per-frame searches that want the nearest few or a count, not every collider sorted.
+    static void overlapSphere(const Vector3& center, float radius, OverlapVisitor& visitor,
                               uint32_t layerMask = kAllLayers,
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     /// The nearest collider the ray meets within `maxDistance`, on a layer of `layerMask`.

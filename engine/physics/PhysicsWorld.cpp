@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Lifecycle.h"
@@ -16,6 +17,15 @@ namespace {
 
 // Bullet keeps contact points a little beyond touching; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
+
+// The broadphase is sweep-and-prune: characters move a little every step, which keeps its sorted
+// axes almost in order, and it beats the tree there (bench_physics times both on raw Bullet).
+// It needs the world's bounds, generous for any level (shapes outside still work, only coarser),
+// and a fixed number of colliders, past which new ones are refused with an error.
+constexpr float kWorldHalfWidth = 2000.0f;
+constexpr float kWorldBottom = -500.0f;
+constexpr float kWorldTop = 1000.0f;
+constexpr unsigned kMaxColliders = 16384;
 
 btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -74,7 +84,8 @@ struct PairFilter final : btOverlapFilterCallback {
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfWidth, kWorldBottom, -kWorldHalfWidth),
+                                 btVector3(kWorldHalfWidth, kWorldTop, kWorldHalfWidth), kMaxColliders};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
@@ -193,6 +204,12 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     entry.shapeDirty = false;
     entry.shape = collider.buildShape(entry.scale, entry.dynamic);
     if (!entry.shape) return;
+    if (_bullet->broadphase.getNumHandles() + 1 >= kMaxColliders) {
+        Log::error("[Physics] More than " + std::to_string(kMaxColliders - 1) + " colliders: " +
+                   collider.sceneObject().name() + " takes no part.");
+        entry.shape.reset();
+        return;
+    }
 
     const btTransform pose = shapePose(entry.position, entry.rotation, collider.center() * entry.scale);
     int flags = 0;
@@ -580,10 +597,26 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
 
 void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& result) {
+    struct Collect final : OverlapVisitor {
+        explicit Collect(std::vector<Collider*>& into) : found(into) {}
+        std::vector<Collider*>& found;
+        bool visit(Collider& collider) override {
+            found.push_back(&collider);
+            return true;
+        }
+    } collect(result);
     result.clear();
+    overlapSphere(center, radius, layerMask, triggers, collect);
+    std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+}
+
+void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, OverlapVisitor& visitor) {
     if (radius < 0.0f) return;
     const btVector3 c = toBt(center);
-    AabbCollector candidates(_overlapCandidates);
+    // A nested query (from a visitor) must not refill the list this one is walking.
+    std::vector<btCollisionObject*> candidateList = std::move(_overlapCandidates);
+    AabbCollector candidates(candidateList);
     _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
 
     std::unique_ptr<btSphereShape> probeShape;
@@ -629,9 +662,9 @@ void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t l
                 touching = touch.touching;
             }
         }
-        if (touching) result.push_back(entry->collider);
+        if (touching && !visitor.visit(*entry->collider)) break;
     }
-    std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    _overlapCandidates = std::move(candidateList);
 }
 
 namespace {

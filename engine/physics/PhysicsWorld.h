@@ -69,6 +69,9 @@ public:
     /// The same query into `result` (cleared first); with a reused vector it allocates nothing.
     void overlapSphere(const Vector3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
                        std::vector<Collider*>& result);
+    /// The same query told to `visitor`, unordered; stops when the visitor says so.
+    void overlapSphere(const Vector3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
+                       OverlapVisitor& visitor);
     std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       uint32_t layerMask, QueryTriggerInteraction triggers);
 

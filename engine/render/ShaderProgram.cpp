@@ -105,7 +105,7 @@ unsigned ShaderProgram::link(unsigned vertex, unsigned fragment, std::string& er
 void ShaderProgram::use() const { glUseProgram(_program); }
 
 int ShaderProgram::location(const char* uniform) {
-    auto it = _locations.find(uniform);
+    auto it = _locations.find(std::string_view(uniform));
     if (it == _locations.end()) it = _locations.emplace(uniform, glGetUniformLocation(_program, uniform)).first;
     return it->second;
 }

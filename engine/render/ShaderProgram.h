@@ -4,7 +4,9 @@
 // flat magenta one, so whatever it draws stays visible and the game goes on.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/Math.h"
@@ -37,7 +39,12 @@ private:
 
     unsigned _program = 0;
     bool _valid = false;
-    std::unordered_map<std::string, int> _locations;
+    // Looked up by the caller's text as it is: a uniform set every draw builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _locations;
 };
 
 }  // namespace engine

@@ -64,6 +64,24 @@ void SceneObject::setActive(bool active) {
     refreshActiveState();
 }
 
+namespace {
+/// The weak snapshots of one refreshActiveState call. One pair per nesting depth (the call
+/// recurses into children, and hooks may switch other objects), kept between calls so that
+/// switching objects on and off (pooled ones, every shot) allocates nothing once warm.
+struct ActiveStateSnapshot {
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<SceneObject>> children;
+};
+struct ActiveStateSnapshots {
+    std::vector<std::unique_ptr<ActiveStateSnapshot>> byDepth;
+    size_t depth = 0;
+};
+ActiveStateSnapshots& activeStateSnapshots() {
+    static ActiveStateSnapshots snapshots;
+    return snapshots;
+}
+}  // namespace
+
 void SceneObject::refreshActiveState() {
     const SceneObject* parent = parentObject();
     const bool nowActive = _activeSelf && (!parent || parent->_activeInHierarchy);
@@ -73,9 +91,23 @@ void SceneObject::refreshActiveState() {
     const bool deferred = world && world->lifecycleDeferred();
 
     // Hooks may add or destroy components and children: walk over weak snapshots.
-    std::vector<Ref<Component>> components;
+    ActiveStateSnapshots& snapshots = activeStateSnapshots();
+    if (snapshots.depth == snapshots.byDepth.size()) snapshots.byDepth.push_back(std::make_unique<ActiveStateSnapshot>());
+    ActiveStateSnapshot& snapshot = *snapshots.byDepth[snapshots.depth];
+    struct Nesting {
+        ActiveStateSnapshots& snapshots;
+        ActiveStateSnapshot& snapshot;
+        ~Nesting() {
+            // Dropped at once: a snapshot must not keep what it saw alive until the next call.
+            snapshot.components.clear();
+            snapshot.children.clear();
+            --snapshots.depth;
+        }
+    } nesting{snapshots, snapshot};
+    ++snapshots.depth;
+    std::vector<Ref<Component>>& components = snapshot.components;
     for (auto& c : _components) components.emplace_back(c.get());
-    std::vector<Ref<SceneObject>> children;
+    std::vector<Ref<SceneObject>>& children = snapshot.children;
     for (auto& child : _children) children.emplace_back(child.get());
 
     Ref<SceneObject> self(this);

@@ -16,6 +16,15 @@ void forEachDepthFirst(SceneObject& object, F&& visit) {
     visit(object);
     for (size_t i = 0; i < object.childCount(); ++i) forEachDepthFirst(*object.childAt(i), visit);
 }
+/// The first active object with the tag below `object` (itself included), depth first. An
+/// inactive object's subtree is inactive too and is skipped.
+SceneObject* firstActiveWithTag(SceneObject& object, const std::string& tag) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (object.compareTag(tag) && object.isAlive()) return &object;
+    for (size_t i = 0; i < object.childCount(); ++i)
+        if (SceneObject* found = firstActiveWithTag(*object.childAt(i), tag)) return found;
+    return nullptr;
+}
 }  // namespace
 
 World::World() {
@@ -95,8 +104,15 @@ void World::dontDestroyOnLoad(SceneObject& object) {
 }
 
 SceneObject* World::findWithTag(const std::string& tag) const {
-    auto all = findObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    // Stops at the first match and builds no list: callers look the player up every frame.
+    auto inScene = [&](const Scene& scene) -> SceneObject* {
+        for (auto& root : scene._roots)
+            if (SceneObject* found = firstActiveWithTag(*root, tag)) return found;
+        return nullptr;
+    };
+    for (auto& s : _scenes)
+        if (SceneObject* found = inScene(*s)) return found;
+    return inScene(*_persistent);
 }
 
 std::vector<SceneObject*> World::findObjectsWithTag(const std::string& tag) const {
@@ -128,6 +144,19 @@ SceneObject* World::findObject(const std::string& name) const {
 void World::registerComponent(Component& component) {
     component._registryIndex = _components.size();
     _components.push_back(&component);
+    for (auto& index : _typeIndexes)
+        if (void* cast = index->castFn(&component)) index->members.push_back({&component, cast});
+}
+
+const World::TypeIndex& World::typeIndex(const std::type_info& type, void* (*cast)(Component*)) const {
+    for (const auto& index : _typeIndexes)
+        if (*index->type == type) return *index;
+    auto index = std::make_unique<TypeIndex>(TypeIndex{&type, cast, {}});
+    for (Component* c : _components)
+        if (c)
+            if (void* t = cast(c)) index->members.push_back({c, t});
+    _typeIndexes.push_back(std::move(index));
+    return *_typeIndexes.back();
 }
 
 void World::unregisterComponent(Component& component) {
@@ -135,6 +164,13 @@ void World::unregisterComponent(Component& component) {
     if (index < _components.size() && _components[index] == &component) {
         _components[index] = nullptr;
         _hasEmptySlots = true;
+        // Searched from the back: the newest components are the ones most often destroyed.
+        for (auto& typeIndex : _typeIndexes) {
+            auto& members = typeIndex->members;
+            const auto it = std::find_if(members.rbegin(), members.rend(),
+                                         [&](const TypeIndex::Member& m) { return m.component == &component; });
+            if (it != members.rend()) members.erase(std::next(it).base());
+        }
     }
     component._registryIndex = static_cast<size_t>(-1);
 }

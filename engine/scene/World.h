@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -66,17 +67,13 @@ public:
     template <class T>
     void findObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
         found.clear();
-        for (Component* c : _components)
-            if (c)
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->sceneObject().activeInHierarchy()))
-                    found.push_back(t);
+        for (const TypeIndex::Member& m : typeIndex(typeid(T), &castTo<T>).members)
+            if (includeInactive || m.component->sceneObject().activeInHierarchy()) found.push_back(static_cast<T*>(m.cast));
     }
     template <class T>
     [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _components)
-            if (c)
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->sceneObject().activeInHierarchy()))
-                    return t;
+        for (const TypeIndex::Member& m : typeIndex(typeid(T), &castTo<T>).members)
+            if (includeInactive || m.component->sceneObject().activeInHierarchy()) return static_cast<T*>(m.cast);
         return nullptr;
     }
 
@@ -115,6 +112,25 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+
+    /// The live components of one type asked for by findObjectsOfType, in creation order. Built
+    /// from the registry on the first search for the type, then kept up to date as components
+    /// are registered and unregistered, so a per-frame search walks only its own type.
+    struct TypeIndex {
+        struct Member {
+            Component* component;
+            void* cast;  // the component as the indexed type
+        };
+        const std::type_info* type;
+        void* (*castFn)(Component*);
+        std::vector<Member> members;
+    };
+    template <class T>
+    static void* castTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    const TypeIndex& typeIndex(const std::type_info& type, void* (*cast)(Component*)) const;
+
     void registerComponent(Component& component);
     void unregisterComponent(Component& component);
     void noteCreatedWhileDeferred(SceneObject& object);
@@ -125,6 +141,7 @@ private:
     int _nextSceneHandle = 1;
     std::vector<Component*> _components;
     bool _hasEmptySlots = false;
+    mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes;
     std::vector<ComponentObserver*> _observers;
     int _deferDepth = 0;
     std::vector<Ref<SceneObject>> _deferredObjects;

@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/base/Random.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -125,22 +126,26 @@ void EnemyController::showNightSign(bool night) {
 }
 
 void EnemyController::searchTarget() {
-    std::vector<Collider*>& found = _found;
-    Physics::overlapSphere(transform().position(), _shootRange, found, Layers::ENEMY_LAYER | Layers::PLAYER_LAYER);
-    if (found.size() > 1) {
-        // A chosen target stays while anyone else is in range, even when it has left the range.
-        if (_targetTransform) return;
-        const Vector3 here = transform().position();
-        std::stable_sort(found.begin(), found.end(), [&](const Collider* a, const Collider* b) {
-            return glm::distance(here, a->transform().position()) < glm::distance(here, b->transform().position());
-        });
-        // The nearest is the bot's own collider.
-        _targetTransform = &found[1]->transform();
-        _hasTarget = true;
+    const Vector3 here = transform().position();
+    const uint32_t characters = Layers::ENEMY_LAYER | Layers::PLAYER_LAYER;
+    if (_targetTransform) {
+        // A chosen target stays while anyone else is in range, even when it has left the range:
+        // only "more than one collider?" matters (its own collider is always among them).
+        NearestColliders<2> search(here, 2);
+        Physics::overlapSphere(here, _shootRange, search, characters);
+        if (search.count() > 1) return;
     } else {
-        _hasTarget = false;
-        _targetTransform = nullptr;
+        // The nearest is the bot's own collider; the target is the next one.
+        NearestColliders<2> search(here);
+        Physics::overlapSphere(here, _shootRange, search, characters);
+        if (search.count() > 1) {
+            _targetTransform = &search.nearest(1)->transform();
+            _hasTarget = true;
+            return;
+        }
     }
+    _hasTarget = false;
+    _targetTransform = nullptr;
 }
 
 void EnemyController::searchCollectable() {

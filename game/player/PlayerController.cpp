@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/VexloExtensions.h"
+#include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
@@ -96,20 +97,20 @@ void PlayerController::move() {
 }
 
 void PlayerController::searchEnemy() {
-    std::vector<Collider*>& found = _found;
-    Physics::overlapSphere(transform().position(), _shootRange, found, Layers::ENEMY_LAYER);
-    if (!found.empty()) {
+    const Vector3 here = transform().position();
+    if (_lockEnemy) {
         // A lock holds while any bot is in range, even when the locked one has walked out.
-        if (_lockEnemy) return;
-        const Vector3 here = transform().position();
-        std::stable_sort(found.begin(), found.end(), [&](const Collider* a, const Collider* b) {
-            return glm::distance(here, a->transform().position()) < glm::distance(here, b->transform().position());
-        });
-        _currentEnemy = &found.front()->transform();
+        NearestColliders<1> anyone(here, 1);
+        Physics::overlapSphere(here, _shootRange, anyone, Layers::ENEMY_LAYER);
+        if (anyone.count() == 0) endLock();
+        return;
+    }
+    NearestColliders<1> search(here);
+    Physics::overlapSphere(here, _shootRange, search, Layers::ENEMY_LAYER);
+    if (Collider* nearest = search.nearest(0)) {
+        _currentEnemy = &nearest->transform();
         _lastEnemy = _currentEnemy;
         _lockEnemy = true;
-    } else if (_lockEnemy) {
-        endLock();
     }
 }
 

@@ -99,9 +99,6 @@ private:
     engine::Ref<engine::Transform> _currentEnemy;
     engine::Ref<engine::Transform> _lastEnemy;
 
-    // Reused by the searches so a frame allocates nothing once the vector has grown.
-    std::vector<engine::Collider*> _found;
-
     Vexlo::EventHandler<EventData::None> _onGameStarted;
     Vexlo::EventHandler<EventData::None> _onLevelComplete;
     Vexlo::EventHandler<EventData::CanFight> _onCanFight;

@@ -75,7 +75,7 @@ void GunController::fireOnce() {
 }
 
 SceneObject* GunController::spawnProjectile(const Vector3& at) const {
-    SceneObject& object = instantiate(*_projectilePrefab, {.position = at, .rotation = std::nullopt, .parent = nullptr});
+    SceneObject& object = Projectile::spawn(*_projectilePrefab, at);
     if (auto* projectile = object.getComponent<Projectile>()) projectile->damage += _currentDamageIncrease;
     return &object;
 }
@@ -85,7 +85,7 @@ void GunController::fireBullet(const Vector3& muzzle, const Vector3& target) {
     // The raw muzzle-to-target vector: a farther target gets a stronger push.
     if (auto* body = bullet->getComponent<Rigidbody>()) body->addForce(_projectileSpeed * _pDirection, ForceMode::Impulse);
     bullet->transform().lookAt(target);
-    Object::destroy(bullet, _projectileLifeTime);
+    Projectile::retire(*bullet, _projectileLifeTime);
 }
 
 void GunController::fireShotgun(const Vector3& muzzle) {
@@ -96,7 +96,7 @@ void GunController::fireShotgun(const Vector3& muzzle) {
         Vector3 euler = t.eulerAngles();
         euler.y += yaw;
         t.setEulerAngles(euler);
-        Object::destroy(pellet, _projectileLifeTime);
+        Projectile::retire(*pellet, _projectileLifeTime);
         if (auto* body = pellet->getComponent<Rigidbody>()) body->addForce(_projectileSpeed * t.forward(), ForceMode::Impulse);
     }
 }

@@ -1,17 +1,110 @@
 #include "game/weapons/Projectile.h"
 
 #include "core/VexloExtensions.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 #include "game/shared/EventData.h"
 #include "game/shared/Events.h"
 #include "game/shared/IDamageable.h"
 #include "game/shared/Layers.h"
+#include "game/weapons/Louncher.h"
+
+#include "util/pool/ObjectPool.h"
 
 using namespace engine;
+
+namespace {
+
+/// True when the template's root carries a Projectile: only those can find their way back.
+bool isProjectileTemplate(const Prefab& prefab) {
+    const auto components = prefab.root().find("components");
+    if (components == prefab.root().end() || !components->is_array()) return false;
+    for (const auto& component : *components)
+        if (const auto type = component.find("type"); type != component.end() && *type == "Projectile") return true;
+    return false;
+}
+
+/// The object pool of the scene the projectiles go to, made there on the first shot.
+Vexlo::ObjectPool& scenePool() {
+    if (auto* pool = World::current().findObjectOfType<Vexlo::ObjectPool>()) return *pool;
+    return SceneObject::create("ObjectPool").addComponent<Vexlo::ObjectPool>();
+}
+
+}  // namespace
+
+SceneObject& Projectile::spawn(const Prefab& prefab, const Vector3& at) {
+    const InstantiateOptions placement{.position = at, .rotation = std::nullopt, .parent = nullptr};
+    if (!isProjectileTemplate(prefab)) return instantiate(prefab, placement);
+    const int entityType = prefab.instanceId();
+    SceneObject* object = scenePool().acquire(kPoolCategory, entityType, [&]() -> SceneObject* {
+        SceneObject& made = instantiate(prefab, placement);
+        if (auto* projectile = made.getComponent<Projectile>()) projectile->rememberTemplate(entityType);
+        return &made;
+    });
+    // A reused one is still where its last flight ended.
+    auto* projectile = object->getComponent<Projectile>();
+    object->transform().setPositionAndRotation(at, projectile ? projectile->_templateRotation : object->transform().rotation());
+    return *object;
+}
+
+void Projectile::retire(SceneObject& object, float delay) {
+    if (auto* projectile = object.getComponent<Projectile>(); projectile && projectile->_pooled)
+        projectile->releaseAfter(delay);
+    else
+        Object::destroy(&object, delay);
+}
+
+void Projectile::rememberTemplate(int entityType) {
+    _pooled = true;
+    _entityType = entityType;
+    _templateDamage = damage;
+    _templateRotation = transform().rotation();
+    // What the hit hides (the body and its trail) and the template shows.
+    for (MeshRenderer* renderer : sceneObject().getComponentsInChildren<MeshRenderer>())
+        if (renderer->enabled()) _templateRenderers.emplace_back(renderer);
+    if (auto* body = sceneObject().getComponent<Rigidbody>()) _templateConstraints = body->constraints();
+    if (auto* louncher = sceneObject().getComponent<Louncher>()) _templateLastPosition = louncher->lastPos;
+}
+
+void Projectile::releaseAfter(float delay) {
+    const double at = Time::timeAsDouble() + std::max(0.0f, delay);
+    if (_releaseAt < 0.0 || at < _releaseAt) _releaseAt = at;
+}
+
+void Projectile::update() {
+    // The same tolerance as delayed destruction: frame times that add up to the delay reach it.
+    if (_releaseAt >= 0.0 && Time::timeAsDouble() + 1e-6 >= _releaseAt) release();
+}
+
+void Projectile::release() {
+    _releaseAt = -1.0;
+    auto* pool = _pooled ? World::current().findObjectOfType<Vexlo::ObjectPool>() : nullptr;
+    if (pool)
+        pool->release(&sceneObject());
+    else
+        Object::destroy(&sceneObject());
+}
+
+void Projectile::prepareForReuse() {
+    _spent = false;
+    _releaseAt = -1.0;
+    damage = _templateDamage;
+    for (const Ref<MeshRenderer>& renderer : _templateRenderers)
+        if (renderer) renderer->setEnabled(true);
+    if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(true);
+    if (auto* body = sceneObject().getComponent<Rigidbody>()) {
+        body->setConstraints(_templateConstraints);
+        body->setVelocity(Vector3(0.0f));
+        body->setAngularVelocity(Vector3(0.0f));
+    }
+    if (auto* louncher = sceneObject().getComponent<Louncher>()) louncher->lastPos = _templateLastPosition;
+}
 
 void Projectile::onTriggerEnter(Collider& other) {
     // Contacts gathered in the same step arrive one after another; only the first one counts.
@@ -29,7 +122,7 @@ void Projectile::onTriggerEnter(Collider& other) {
         Vexlo::Event<EventData::GrenadeBlast> landed(Events::GRENADE_BLAST, transform().position());
         Vexlo::VexloExtensions::dispatchEvent(Ref<Component>(this), landed);
     }
-    Object::destroy(&sceneObject(), kRemoveDelay);
+    retire(sceneObject(), kRemoveDelay);
 }
 
 void Projectile::hide() {

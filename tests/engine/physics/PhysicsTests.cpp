@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/base/Errors.h"
+#include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
@@ -83,6 +85,57 @@ TEST_F(PhysicsTest, OverlapSphereIntoAReusedVectorReplacesItsContents) {
     EXPECT_TRUE(found.empty());
     Physics::overlapSphere({0, 0, 0}, -1.0f, found);
     EXPECT_TRUE(found.empty());
+}
+
+// The visitor form picks what a stable sort of the full, creation-ordered result by distance
+// would put first, ties going to the older collider, and can stop at a count.
+TEST_F(PhysicsTest, NearestCollidersMatchAStableSortByDistance) {
+    Random::seed(3);
+    // Equal distances on purpose (the ring at 2) next to scattered ones.
+    box("Self", {0, 0, 0}, 11);
+    sphere("RingE", {2, 0, 0}, 0.1f, 11);
+    sphere("Scattered1", {1.5f, 0, 1.0f}, 0.1f, 11);
+    sphere("RingW", {-2, 0, 0}, 0.1f, 11);
+    sphere("RingN", {0, 0, 2}, 0.1f, 11);
+    for (int i = 0; i < 20; ++i)
+        sphere("Random" + std::to_string(i), {Random::range(-3.0f, 3.0f), 0, Random::range(-3.0f, 3.0f)}, 0.1f, 11);
+    sphere("OtherLayer", {0.5f, 0, 0}, 0.1f, 7);
+
+    for (const Vector3 from : {Vector3(0.0f), Vector3(2.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -2.0f)}) {
+        std::vector<Collider*> sorted = Physics::overlapSphere(from, 4.0f, 1u << 11);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Collider* a, const Collider* b) {
+            return glm::distance(from, a->transform().position()) < glm::distance(from, b->transform().position());
+        });
+        ASSERT_GE(sorted.size(), 3u);
+        NearestColliders<3> nearest(from);
+        Physics::overlapSphere(from, 4.0f, nearest, 1u << 11);
+        EXPECT_EQ(nearest.count(), sorted.size()) << math::toString(from);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(nearest.nearest(i), sorted[i]) << math::toString(from) << " #" << i;
+    }
+
+    sphere("Inner", {0.2f, 0, 0}, 0.1f, 9);
+
+    NearestColliders<2> fewer(Vector3(0.0f));
+    Physics::overlapSphere(Vector3(0.0f), 0.3f, fewer, 1u << 9);
+    EXPECT_EQ(fewer.count(), 1u);
+    EXPECT_EQ(fewer.nearest(0)->name(), "Inner");
+    EXPECT_EQ(fewer.nearest(1), nullptr);
+
+    NearestColliders<1> atLeastTwo(Vector3(0.0f), 2);
+    Physics::overlapSphere(Vector3(0.0f), 4.0f, atLeastTwo, 1u << 11);
+    EXPECT_EQ(atLeastTwo.count(), 2u);  // stopped at two of the many in range
+}
+
+TEST_F(PhysicsTest, NearestCollidersBreakEqualDistancesByCreation) {
+    sphere("East", {2, 0, 0}, 0.1f, 11);
+    sphere("West", {-2, 0, 0}, 0.1f, 11);
+    sphere("North", {0, 0, 2}, 0.1f, 11);
+    NearestColliders<3> nearest(Vector3(0.0f));
+    Physics::overlapSphere(Vector3(0.0f), 3.0f, nearest, 1u << 11);
+    ASSERT_EQ(nearest.count(), 3u);
+    EXPECT_EQ(nearest.nearest(0)->name(), "East");
+    EXPECT_EQ(nearest.nearest(1)->name(), "West");
+    EXPECT_EQ(nearest.nearest(2)->name(), "North");
 }
 
 TEST_F(PhysicsTest, OverlapSphereBoundaryIsExactPerShape) {

@@ -9,6 +9,11 @@ using namespace engine;
 struct Marker : Component {};
 struct Special : Marker {};
 struct Other : Component {};
+/// An interface beside Component, as the game's IDamageable is.
+struct Shootable {
+    virtual ~Shootable() = default;
+};
+struct Target : Other, Shootable {};
 
 /// While its object is destroyed, records what both component queries see of its Markers.
 struct DestroyWitness : Component {
@@ -117,6 +122,55 @@ TEST_F(SceneObjectTest, FindingByTypeIntoAKeptVectorMatchesTheReturnedList) {
     world().findObjectsOfType(kept, true);
     EXPECT_EQ(kept, world().findObjectsOfType<Marker>(true));
     EXPECT_EQ(kept, (std::vector<Marker*>{&onA, &onB}));
+}
+
+// A search remembers the type's components; what is added, removed or destroyed afterwards,
+// in any scene, shows in the next search as it would in a walk of every component.
+TEST_F(SceneObjectTest, FindingByTypeKeepsUpWithComponentsMadeAndDestroyedAfterTheFirstSearch) {
+    SceneObject& a = makeObject("a");
+    Marker& first = a.addComponent<Marker>();
+    EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&first}));
+    EXPECT_TRUE(world().findObjectsOfType<Shootable>().empty());
+
+    SceneObject& b = makeObject("b");
+    Special& second = b.addComponent<Special>();
+    Target& target = b.addComponent<Target>();
+    Scene& level = world().createScene("Level");
+    SceneObject& c = SceneObject::createIn(level, "c");
+    Marker& third = c.addComponent<Marker>();
+    EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&first, &second, &third}));
+    EXPECT_EQ(world().findObjectsOfType<Shootable>(), (std::vector<Shootable*>{static_cast<Shootable*>(&target)}));
+    EXPECT_EQ(world().findObjectOfType<Other>(), &target);
+
+    Object::destroy(&second);
+    step(1);
+    EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&first, &third}));
+    world().unloadScene(level);
+    EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&first}));
+    Object::destroy(&b);
+    step(1);
+    EXPECT_TRUE(world().findObjectsOfType<Shootable>().empty());
+    EXPECT_EQ(world().findObjectOfType<Other>(), nullptr);
+
+    Marker& fourth = makeObject("d").addComponent<Marker>();
+    EXPECT_EQ(world().findObjectsOfType<Marker>(), (std::vector<Marker*>{&first, &fourth}));
+}
+
+// The first active object with the tag, depth first, even below an inactive one's siblings.
+TEST_F(SceneObjectTest, FindingByTagSkipsInactiveSubtreesAndStopsAtTheFirst) {
+    SceneObject& off = makeObject("off");
+    SceneObject& underOff = makeObject("underOff", &off.transform());
+    underOff.setTag("Player");
+    off.setActive(false);
+    SceneObject& on = makeObject("on");
+    SceneObject& deep = makeObject("deep", &makeObject("middle", &on.transform()).transform());
+    deep.setTag("Player");
+    SceneObject& later = makeObject("later");
+    later.setTag("Player");
+    EXPECT_EQ(world().findWithTag("Player"), &deep);
+    EXPECT_EQ(world().findObjectsWithTag("Player"), (std::vector<SceneObject*>{&deep, &later}));
+    off.setActive(true);
+    EXPECT_EQ(world().findWithTag("Player"), &underOff);
 }
 
 }  // namespace

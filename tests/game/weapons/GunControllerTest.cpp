@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/Dispatcher.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunController.h"
@@ -124,9 +126,64 @@ TEST_F(GunControllerTest, BulletsCarryTheBonusAndLiveTheirLifetime) {
     EXPECT_NEAR(fired[0]->transform().forward().z, 1.0f, 1e-5f);
     Ref<SceneObject> firstBullet(&fired[0]->sceneObject());
     step(145, kDt);  // 2.9 s
-    EXPECT_TRUE(firstBullet);
+    ASSERT_TRUE(firstBullet);
+    EXPECT_TRUE(firstBullet->activeInHierarchy());
     step(10, kDt);
-    EXPECT_FALSE(firstBullet);
+    // Out of play: kept, switched off, for a later shot.
+    ASSERT_TRUE(firstBullet);
+    EXPECT_FALSE(firstBullet->activeInHierarchy());
+    EXPECT_EQ(projectiles(), 0u);
+}
+
+// A bullet that hit something comes back for a later shot as a fresh copy would be: visible,
+// touchable, free to move, not spent, with only the new shot's bonus and a fresh push.
+TEST_F(GunControllerTest, ASpentBulletIsFiredAgainAsIfNew) {
+    // The bullet draws a trail with it, as the game's do.
+    engine::Json withTrail = bullet->root();
+    withTrail["children"] = engine::Json::array({{{"name", "Trail"}, {"components", {{{"type", "engine.MeshRenderer"}}}}}});
+    bullet = combat_testing::makePrefab("templates/TrailBullet.prefab.json", withTrail);
+    gunSO->projectilePrefab = bullet.get();
+    auto& victim = makeObject("Victim");
+    victim.transform().setPosition({5, 0, 0});  // off the line of fire: the hit is handed in below
+    auto& victimCollider = victim.addComponent<SphereCollider>();
+    auto& hurt = victim.addComponent<combat_testing::DamageRecorder>();
+
+    shooter->shoot(*gun, target->transform(), 2);
+    shooter->canShoot = false;
+    Projectile* first = world().findObjectsOfType<Projectile>().at(0);
+    Ref<SceneObject> firstObject(&first->sceneObject());
+    const Vector3 firstPush = first->sceneObject().getComponent<Rigidbody>()->velocity();
+    step(20, kDt);
+    first->onTriggerEnter(victimCollider);
+    EXPECT_EQ(hurt.hits, (std::vector<int>{10}));
+    EXPECT_TRUE(first->spent());
+    EXPECT_FALSE(first->sceneObject().getComponent<Collider>()->enabled());
+    EXPECT_FALSE(first->transform().getChild(0)->sceneObject().getComponent<MeshRenderer>()->enabled());
+    step(51, kDt);  // the impact's second, and the gun's closing pause
+    ASSERT_TRUE(firstObject);
+    EXPECT_FALSE(firstObject->activeInHierarchy());
+    ASSERT_FALSE(shooter->shootingNow);
+
+    shooter->shoot(*gun, target->transform(), 5);
+    shooter->canShoot = false;
+    auto again = world().findObjectsOfType<Projectile>();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], first);  // the same object, back in play
+    EXPECT_TRUE(firstObject->activeInHierarchy());
+    EXPECT_FALSE(first->spent());
+    EXPECT_EQ(first->damage, 7 + 5 + 1);
+    EXPECT_TRUE(first->sceneObject().getComponent<Collider>()->enabled());
+    EXPECT_TRUE(first->transform().getChild(0)->sceneObject().getComponent<MeshRenderer>()->enabled());
+    auto* body = first->sceneObject().getComponent<Rigidbody>();
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(body->velocity(), firstPush);
+    EXPECT_NEAR(glm::distance(first->transform().position(), Vector3(0, 0, 0.5f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(first->transform().forward().z, 1.0f, 1e-5f);
+    // It flies its full lifetime again, not what was left of the first one's.
+    step(145, kDt);
+    EXPECT_TRUE(firstObject->activeInHierarchy());
+    step(10, kDt);
+    EXPECT_FALSE(firstObject->activeInHierarchy());
 }
 
 TEST_F(GunControllerTest, ShotgunFansThreePelletsWithTheFullDamage) {

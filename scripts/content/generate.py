@@ -592,8 +592,8 @@ def state_canvas(level):
                 rect={"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}),
             obj("Icon", [sprite_image(icon, color(1, 1, 1))], oid=oid + "Icon", rect={"_sizeDelta": {"x": 130, "y": 130}}),
         ], oid=oid, active=False, rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
-                                        "_pivot": {"x": 0.5, "y": 1}, "_sizeDelta": {"x": 180, "y": 180}},
-            position=vec(0, -175, 0))
+                                        "_sizeDelta": {"x": 180, "y": 180}},
+            position=vec(0, -265, 0))
     corner = {"_anchorMin": {"x": 1, "y": 1}, "_anchorMax": {"x": 1, "y": 1}, "_pivot": {"x": 1, "y": 1}}
     return obj("StateCanvas", [comp("engine.Canvas", {"sortingOrder": 5}),
                                comp("engine.CanvasScaler", {"uiScaleMode": 1,

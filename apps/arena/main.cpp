@@ -65,9 +65,11 @@ int play(const arena::ArenaOptions& options) {
     plan.recordFile = options.recordFile;
     plan.audioOut = options.audioOut;
     engine::Engine* running = nullptr;
-    plan.onEngineReady = [&window, &running](engine::Engine& engine) {
+    plan.onEngineReady = [&window, &running, &options](engine::Engine& engine) {
         running = &engine;
         if (window) window->attach(engine, false);
+        // A picture needs only the last frame drawn: the run goes at headless speed until then.
+        if (window && !options.screenshotFile.empty()) window->setDrawing(false);
     };
     // --until: the moment must have shown for a third of a second (its pop-in done). The run
     // goes on past level ends until then.
@@ -80,7 +82,9 @@ int play(const arena::ArenaOptions& options) {
     if (!options.until.empty()) plan.levels = std::max(plan.levels, 3);
     int status = 0;
     if (!options.screenshotFile.empty())
-        plan.onLastFrame = [&](engine::Engine&) {
+        plan.onLastFrame = [&](engine::Engine& engine) {
+            window->setDrawing(true);
+            engine.step(1.0f / 60.0f);  // one frame more, drawn
             if (!arena::writeScreenshot(options.screenshotFile)) status = 1;
         };
     try {

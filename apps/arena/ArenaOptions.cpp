@@ -60,6 +60,7 @@ std::string checkCombination(const ArenaOptions& o) {
         if (o.level || o.levels) return "--replay uses the levels in the recording; drop --level and --levels";
         if (!o.recordFile.empty()) return "--replay and --record cannot be combined";
     }
+    if (!o.until.empty() && !o.autoplay) return "--until needs --autoplay";
     if (o.simulate) {
         if (!o.replayFile.empty() || !o.recordFile.empty())
             return "--simulate runs its own matches; it cannot be combined with --record or --replay";
@@ -85,7 +86,7 @@ std::string arenaUsage() {
     return "usage: arena [--headless] [--frames N] [--seed N] [--data-dir DIR] [--log-file FILE]\n"
            "             [--audio-out FILE.wav] [--lang CODE] [--device NAME] [--screenshot FILE.png]\n"
            "             [--autoplay] [--idle] [--seconds N] [--levels K] [--level N] [--record FILE]\n"
-           "             [--replay FILE] [--simulate N] [--jobs N] [--dev-panel]\n"
+           "             [--replay FILE] [--simulate N] [--jobs N] [--dev-panel] [--until banner|popup]\n"
            "  --headless        run without a window\n"
            "  --frames N        run N frames, then exit\n"
            "  --seed N          seed of the random source (a run is reproducible with it)\n"
@@ -105,6 +106,7 @@ std::string arenaUsage() {
            "  --simulate N      N autoplay matches per level, each with its own seed; prints a table\n"
            "  --jobs N          matches --simulate runs at once (4)\n"
            "  --dev-panel       open the developer panel as the game starts (pictures of it)\n"
+           "  --until MOMENT    with --autoplay, stop once the elimination banner or a popup shows\n"
            "Every option that takes a value also accepts the form --name=value.\n";
 }
 
@@ -173,6 +175,9 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             flag(o.idle);
         } else if (name == "--dev-panel") {
             flag(o.devPanel);
+        } else if (name == "--until") {
+            if (value(o.until) && o.until != "banner" && o.until != "popup")
+                result.error = "--until needs banner or popup, not '" + o.until + "'";
         } else if (name == "--seconds" || name == "--levels" || name == "--level" || name == "--simulate" ||
                    name == "--jobs") {
             int number = 0;

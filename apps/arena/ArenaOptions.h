@@ -26,6 +26,9 @@ struct ArenaOptions {
     std::string device;
     /// Opens the developer panel once the start scene runs (for pictures of it).
     bool devPanel = false;
+    /// With --autoplay: stops the run once this moment has shown for a moment ("banner": the
+    /// elimination banner, "popup": a popup), for pictures of it.
+    std::string until;
 
     // Headless play.
     /// Plays by itself through a virtual thumb.

@@ -4,6 +4,8 @@
 
 #include "app/devpanel/ControlPanelController.h"
 #include "core/Dispatcher.h"
+#include "game/daynight/EliminationBanner.h"
+#include "ui/popup/Popup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/SceneLoading.h"
@@ -22,6 +24,16 @@ engine::Scene& loadStartScene(engine::World& world) {
     engine::Scene& scene = engine::SceneLoading::current().loadSceneOrThrow(kStartSceneName);
     world.setActiveScene(scene);
     return scene;
+}
+
+bool momentShowing(engine::World& world, const std::string& moment) {
+    if (moment == "banner") {
+        for (const EliminationBanner* banner : world.findObjectsOfType<EliminationBanner>())
+            if (banner->showing()) return true;
+    } else if (moment == "popup") {
+        return !world.findObjectsOfType<Vexlo::Popup>().empty();
+    }
+    return false;
 }
 
 bool openDeveloperPanel(engine::World& world) {

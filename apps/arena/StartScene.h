@@ -1,6 +1,8 @@
 #pragma once
 // The scene the game starts in.
 
+#include <string>
+
 namespace engine {
 class Scene;
 class World;
@@ -18,5 +20,7 @@ inline constexpr const char* kPhysicsSettingsPath = "settings/physics.json";
 engine::Scene& loadStartScene(engine::World& world);
 /// Shows the developer panel of the loaded scene, as its key chord does; false when there is none.
 bool openDeveloperPanel(engine::World& world);
+/// True while the moment shows: "banner" (the elimination banner) or "popup" (any popup).
+bool momentShowing(engine::World& world, const std::string& moment);
 
 }  // namespace arena

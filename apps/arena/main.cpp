@@ -81,10 +81,27 @@ int play(const arena::ArenaOptions& options) {
     if (options.seconds) plan.frameLimit = *options.seconds * 60;
     plan.recordFile = options.recordFile;
     plan.audioOut = options.audioOut;
-    if (window) plan.onEngineReady = [&window](engine::Engine& engine) { window->attach(engine, false); };
+    engine::Engine* running = nullptr;
+    plan.onEngineReady = [&window, &running, &options](engine::Engine& engine) {
+        running = &engine;
+        if (window) window->attach(engine, false);
+        // A picture needs only the last frame drawn: the run goes at headless speed until then.
+        if (window && !options.screenshotFile.empty()) window->setDrawing(false);
+    };
+    // --until: the moment must have shown for a third of a second (its pop-in done). The run
+    // goes on past level ends until then.
+    int shownFrames = 0;
+    auto momentDone = [&] {
+        if (options.until.empty() || !running) return false;
+        shownFrames = arena::momentShowing(running->world(), options.until) ? shownFrames + 1 : 0;
+        return shownFrames > 20;
+    };
+    if (!options.until.empty()) plan.levels = std::max(plan.levels, 3);
     int status = 0;
     if (!options.screenshotFile.empty())
-        plan.onLastFrame = [&](engine::Engine&) {
+        plan.onLastFrame = [&](engine::Engine& engine) {
+            window->setDrawing(true);
+            engine.step(1.0f / 60.0f);  // one frame more, drawn
             if (!arena::writeScreenshot(options.screenshotFile)) status = 1;
         };
     try {
@@ -92,8 +109,8 @@ int play(const arena::ArenaOptions& options) {
             std::printf("%s\n", result.toLine().c_str());
             std::fflush(stdout);
         };
-        const arena::PlayOutcome outcome = arena::runPlay(plan, print, [&window] {
-            return g_interrupted != 0 || (window && window->closeRequested());
+        const arena::PlayOutcome outcome = arena::runPlay(plan, print, [&window, &momentDone] {
+            return g_interrupted != 0 || (window && window->closeRequested()) || momentDone();
         });
         if (outcome.unfinished) print(*outcome.unfinished);
         if (!outcome.soundWritten) return 1;

@@ -609,8 +609,8 @@ def state_canvas(level):
                 rect={"_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}),
             obj("Icon", [sprite_image(icon, color(1, 1, 1))], oid=oid + "Icon", rect={"_sizeDelta": {"x": 130, "y": 130}}),
         ], oid=oid, active=False, rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
-                                        "_pivot": {"x": 0.5, "y": 1}, "_sizeDelta": {"x": 180, "y": 180}},
-            position=vec(0, -150, 0))
+                                        "_sizeDelta": {"x": 180, "y": 180}},
+            position=vec(0, -265, 0))
     corner = {"_anchorMin": {"x": 1, "y": 1}, "_anchorMax": {"x": 1, "y": 1}, "_pivot": {"x": 1, "y": 1}}
     return obj("StateCanvas", [comp("engine.Canvas", {"sortingOrder": 5}),
                                comp("engine.CanvasScaler", {"uiScaleMode": 1,
@@ -621,13 +621,14 @@ def state_canvas(level):
                children=[
                    timer("DayTimeUI", "dayTimeUI", "dayTimerFill", color(1.0, 0.78, 0.24), "sun"),
                    timer("NightTimeUI", "nightTimeUI", "nightTimerFill", color(0.55, 0.65, 1.0), "moon"),
-                   obj("PlayersBack", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45))],
-                       rect=dict(corner, _sizeDelta={"x": 300, "y": 150}), position=vec(-40, -165, 0)),
-                   obj("PlayersIcon", [sprite_image("players", color(1, 1, 1))],
-                       rect=dict(corner, _sizeDelta={"x": 70, "y": 70}), position=vec(-252, -205, 0)),
-                   obj("PlayersLeft", [comp("engine.Text", scene_label("Players\n", 36, alignment=4),
+                   # Shown by day only (the state controller hides the object): the pill, the count
+                   # and the icon beside them go together.
+                   obj("PlayersLeft", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45)),
+                                       comp("engine.Text", scene_label("Players\n", 34, alignment=4),
                                             cid="playerCountText")],
-                       rect=dict(corner, _sizeDelta={"x": 215, "y": 130}), position=vec(-45, -175, 0)),
+                       rect=dict(corner, _sizeDelta={"x": 250, "y": 150}), position=vec(-40, -165, 0), children=[
+                           obj("Icon", [sprite_image("players", color(1, 1, 1))],
+                               rect={"_sizeDelta": {"x": 70, "y": 70}}, position=vec(-290, -75, 0))]),
                    obj("EliminationBanner", [sliced_image("pill", hexcolor("#EB5757", 0.95))],
                        rect={"_anchorMin": {"x": 0.5, "y": 1}, "_anchorMax": {"x": 0.5, "y": 1},
                              "_sizeDelta": {"x": 820, "y": 150}}, position=vec(0, -460, 0), oid="eliminationBanner",
@@ -934,7 +935,7 @@ def game_menu():
         # A menu canvas's first child is its panel (what menu transitions move).
         ui("Panel", [], (FULL, vec())),
         ui("LevelLabel", [comp("engine.Text", scene_label("Level 1", 56), cid="levelText")],
-           ui_rect(0.5, 1, 600, 90, -75)),
+           ui_rect(0.5, 1, 600, 90, -62)),
         # The map: a round minimap frame in the upper left.
         ui("Map", [sprite_image("disc", color(0.1, 0.12, 0.2, 0.35))], anchored(0, 1, 230, 230, x=150, y=-190),
            oid="map", active=False, children=[

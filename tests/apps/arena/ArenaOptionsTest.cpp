@@ -78,3 +78,16 @@ TEST(ArenaOptionsTest, TheDeveloperPanelFlagTakesNoValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArenaOptionsTest, UntilNamesAMomentOfAnAutoplayRun) {
+    const auto r = arena::parseArenaOptions({"--autoplay", "--until", "banner"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.until, "banner");
+    EXPECT_EQ(arena::parseArenaOptions({"--autoplay", "--until=popup"}).options.until, "popup");
+    EXPECT_EQ(arena::parseArenaOptions({"--autoplay", "--until", "win"}).error, "--until needs banner or popup, not 'win'");
+    EXPECT_EQ(arena::parseArenaOptions({"--until", "banner"}).error, "--until needs --autoplay");
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // The match's events heard and felt: stingers, deaths, win and loss with the game's own sounds,
-// and the saved switches.
+// the saved switches and the title screen's switches.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/platform/GamepadRumble.h"
 #include "engine/platform/SimulatedAndroidDevice.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
 #include "game/feedback/GameFeedback.h"
+#include "game/feedback/SettingsSwitches.h"
 #include "game/shared/Events.h"
 #include "tests/support/EngineFixture.h"
 
@@ -147,6 +150,82 @@ TEST_F(GameFeedbackTest, TheSavedRecordsSwitchesApplyBeforeTheFirstFrame) {
     game::GameFeedback::characterHit(true);
     EXPECT_TRUE(started().empty());
     EXPECT_TRUE(device->calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The title screen's switches over the same sound and vibration.
+class SettingsSwitchesTest : public GameFeedbackTest {
+protected:
+    void SetUp() override {
+        GameFeedbackTest::SetUp();
+        record.sound = true;
+        record.disableHaptic = false;
+        auto& owner = makeObject("Switches");
+        sound = &makeToggle("Sound", owner);
+        vibration = &makeToggle("Vibration", owner);
+        owner.setActive(false);  // fields first, then awake and enable, as a document does
+        switches = &owner.addComponent<game::SettingsSwitches>();
+        switches->_record = &record;
+        switches->_soundToggle = sound;
+        switches->_vibrationToggle = vibration;
+        owner.setActive(true);
+        step();
+    }
+    engine::Toggle& makeToggle(const std::string& name, engine::SceneObject& parent) {
+        auto& object = engine::SceneObject::create(name, &parent.transform());
+        object.addComponent<engine::Image>();
+        return object.addComponent<engine::Toggle>();
+    }
+    static float alpha(const engine::Toggle& toggle) { return toggle.sceneObject().getComponent<engine::Image>()->color.a; }
+
+    DataSO record;
+    engine::Toggle* sound = nullptr;
+    engine::Toggle* vibration = nullptr;
+    game::SettingsSwitches* switches = nullptr;
+};
+
+TEST_F(SettingsSwitchesTest, FlippingASwitchWritesTheRecordAndAppliesItAtOnce) {
+    EXPECT_TRUE(sound->isOn());
+    EXPECT_TRUE(vibration->isOn());
+    EXPECT_FLOAT_EQ(alpha(*sound), 1.0f);
+
+    sound->setIsOn(false);
+    EXPECT_FALSE(record.sound);
+    EXPECT_TRUE(feedback->musicSource()->isPaused());
+    EXPECT_FLOAT_EQ(alpha(*sound), game::SettingsSwitches::kOffAlpha);
+
+    vibration->setIsOn(false);
+    EXPECT_TRUE(record.disableHaptic);
+    EXPECT_FALSE(record.sound) << "one switch leaves the other alone";
+    device->clearCalls();
+    game::GameFeedback::characterHit(true);
+    EXPECT_TRUE(device->calls().empty());
+
+    vibration->setIsOn(true);
+    sound->setIsOn(true);
+    EXPECT_FALSE(record.disableHaptic);
+    EXPECT_TRUE(feedback->musicSource()->isPlaying());
+    game::GameFeedback::characterHit(true);
+    EXPECT_FALSE(device->calls().empty());
+}
+
+TEST_F(SettingsSwitchesTest, TheSwitchesShowTheSavedRecordAndHideWhileTheMatchRuns) {
+    record.sound = false;
+    record.disableHaptic = true;
+    send<engine::Object*>(Events::LEVEL_LOADED, nullptr);
+    EXPECT_FALSE(sound->isOn());
+    EXPECT_FALSE(vibration->isOn());
+    EXPECT_FLOAT_EQ(alpha(*vibration), game::SettingsSwitches::kOffAlpha);
+
+    send<engine::Object*>(Events::GAME_STARTED, nullptr);
+    EXPECT_FALSE(sound->sceneObject().activeSelf());
+    EXPECT_FALSE(vibration->sceneObject().activeSelf());
+    send<engine::Object*>(Events::LEVEL_LOADED, nullptr);
+    EXPECT_TRUE(sound->sceneObject().activeSelf());
+    EXPECT_TRUE(vibration->sceneObject().activeSelf());
 }
 
 }  // namespace

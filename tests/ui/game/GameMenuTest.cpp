@@ -20,6 +20,8 @@
 #include "game/level/LevelManager.h"
 #include "game/shared/Events.h"
 #include "tests/support/EngineFixture.h"
+#include "localization/Localization.h"
+#include "ui/game/ResultCard.h"
 #include "ui/game/UIGameMenuCanvas.h"
 
 namespace {
@@ -190,6 +192,16 @@ TEST_F(GameMenuTest, ADisabledCanvasMissesTheEventsAndDoesNotCatchUp) {
     canvas->setEnabled(true);
     EXPECT_FALSE(on("Failure"));
     EXPECT_FALSE(on("Retry"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultCardText, ThePlaceAndThePlayersTakeTheirPlacesInTheSentence) {
+    Vexlo::Localization::reset();  // no tables: the key is the English sentence
+    EXPECT_EQ(ResultCard::placeText(4, 12), "Place 4 of 12");
+    EXPECT_EQ(ResultCard::placeText(2, 2), "Place 2 of 2");
 }
 
 }  // namespace

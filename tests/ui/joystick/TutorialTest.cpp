@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -119,6 +122,23 @@ TEST_F(UITutorialTest, ATouchFadesOutThenRevealsTheJoystickAndStartsTheMatchOnce
     tap();
     step(60);
     EXPECT_EQ(recorder->starts, 1) << "an unavailable tutorial takes no touch";
+}
+
+TEST_F(UITutorialTest, ATapOnAControlWorksTheControlAndStartsNothing) {
+    // A switch of the start screen on a canvas above, at the default tap point.
+    auto& above = ui_test::makeCanvas("Switches", 5);
+    auto& rect = ui_test::makeRect("Sound", above.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120});
+    auto& image = rect.sceneObject().addComponent<engine::Image>();
+    (void)image;
+    auto& toggle = rect.sceneObject().addComponent<engine::Toggle>();
+    step();
+    tap();
+    step();
+    EXPECT_FALSE(tutorial->touched());
+    EXPECT_FALSE(toggle.isOn()) << "the tap went to the switch";
+
+    tap({100, 100});  // beside the switch
+    EXPECT_TRUE(tutorial->touched());
 }
 
 TEST_F(UITutorialTest, ResetMakesItVisibleAndReadyAgain) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,7 +44,7 @@ ScreenBox screenBox(const RectTransform& rect) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-/// White pixels (the labels are white; no panel or button is) inside `box`.
+/// Pixels of a label's own colour (its ink; panels and buttons are of other colours) inside `box`.
 struct Ink {
     int count = 0;
     float sumX = 0, sumY = 0;
@@ -52,12 +53,14 @@ struct Ink {
     [[nodiscard]] float centreY() const { return sumY / static_cast<float>(count); }
 };
 
-Ink inkIn(const Texture2D& frame, const ScreenBox& box) {
+Ink inkIn(const Texture2D& frame, const ScreenBox& box, const Color& inkColour) {
     Ink ink;
     for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(kHeight, static_cast<int>(box.y1)); ++y)
         for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(kWidth, static_cast<int>(box.x1)); ++x) {
             const Color c = frame.getPixel(x, y);
-            if (c.r < 0.85f || c.g < 0.85f || c.b < 0.85f) continue;
+            const float off = std::max({std::abs(c.r - inkColour.r), std::abs(c.g - inkColour.g),
+                                        std::abs(c.b - inkColour.b)});
+            if (off > 0.12f) continue;
             ++ink.count;
             ink.sumX += static_cast<float>(x);
             ink.sumY += static_cast<float>(y);
@@ -126,7 +129,7 @@ protected:
     void expectCentred(const Texture2D& frame, const Text& text) {
         SCOPED_TRACE(text.sceneObject().name() + " \"" + text.text + "\"");
         const ScreenBox box = screenBox(*text.rectTransform());
-        const Ink ink = inkIn(frame, box);
+        const Ink ink = inkIn(frame, box, text.color);
         ASSERT_GT(ink.count, 20) << "nothing drawn";
         const float middleX = (box.x0 + box.x1) * 0.5f, middleY = (box.y0 + box.y1) * 0.5f;
         // The ink of a line is balanced left to right; up and down the letters' shapes and the
@@ -146,13 +149,13 @@ TEST_F(ScreenLayoutTest, LabelsSitInTheMiddleOfTheirBoxes) {
     find("Tutorial").setActive(false);
     for (const char* shown : {"LevelFailed", "RetryButton"}) find(shown).setActive(true);
     frame = render();
-    for (Text* text : {&label("LevelFailed"), &label("RetryButton")}) expectCentred(*frame, *text);
+    for (Text* text : {&label("LevelFailed", "Ribbon/Title"), &label("RetryButton")}) expectCentred(*frame, *text);
 
     find("LevelFailed").setActive(false);
     find("RetryButton").setActive(false);
     for (const char* shown : {"LevelCompleted", "NextButton"}) find(shown).setActive(true);
     frame = render();
-    for (Text* text : {&label("LevelCompleted"), &label("NextButton")}) expectCentred(*frame, *text);
+    for (Text* text : {&label("LevelCompleted", "Ribbon/Title"), &label("NextButton")}) expectCentred(*frame, *text);
     find("LevelCompleted").setActive(false);
     find("NextButton").setActive(false);
 
@@ -181,14 +184,17 @@ TEST_P(TipPopupTest, OpensFullyOverTheLossPanelAndHoldsItsText) {
     auto frame = render();
     Text& tip = label("HintPopup", "Container/Tip");
     const ScreenBox box = screenBox(*tip.rectTransform());
-    // All of the tip's ink lies inside its box: a band across the screen catches what runs past it.
-    const Ink inside = inkIn(*frame, box), across = inkIn(*frame, ScreenBox{0, box.y0, float(kWidth), box.y1});
+    // All of the tip's ink lies inside its box: a band across the popup's panel catches what runs
+    // past it (outside the panel the dimmed scene may hold pixels of the ink's colour).
+    const ScreenBox panel = screenBox(dynamic_cast<const RectTransform&>(*popup.transform().find("Container")));
+    const Ink inside = inkIn(*frame, box, tip.color),
+              across = inkIn(*frame, ScreenBox{panel.x0, box.y0, panel.x1, box.y1}, tip.color);
     EXPECT_GT(inside.count, 200);
     EXPECT_EQ(across.count, inside.count) << "the tip runs past its box";
     EXPECT_GE(tip.rectTransform()->rect().height, tip.preferredHeight());
     expectCentred(*frame, label("HintPopup", "Container/OkButton/Text"));
     // The tip and its button lie apart, inside the popup's panel.
-    const ScreenBox panel = screenBox(dynamic_cast<const RectTransform&>(*popup.transform().find("Container")));
+    EXPECT_LE(box.width(), panel.width());
     const ScreenBox ok = screenBox(dynamic_cast<const RectTransform&>(*popup.transform().find("Container/OkButton")));
     for (const ScreenBox& part : {box, ok}) {
         EXPECT_GE(part.x0, panel.x0);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -128,6 +129,8 @@ private:
     std::vector<ComponentObserver*> _observers;
     int _deferDepth = 0;
     std::vector<Ref<SceneObject>> _deferredObjects;
+    /// The objects of `_deferredObjects`, for finding one without a search.
+    std::unordered_set<const SceneObject*> _deferredSet;
     std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
     std::vector<std::unique_ptr<Component>> _buriedComponents;
 };

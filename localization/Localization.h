@@ -48,10 +48,11 @@ public:
     [[nodiscard]] static std::string systemLanguageCode() { return _getCode("getLanguage"); }
     /// "DE".
     [[nodiscard]] static std::string systemCountryCode() { return _getCode("getCountry"); }
-    /// "de-DE".
+    /// "de-DE"; the language alone ("de") when the device names no country.
     [[nodiscard]] static std::string systemLanguageCountryCode() {
         const std::string language = systemLanguageCode();  // asked first, as the log shows
-        return language + "-" + systemCountryCode();
+        const std::string country = systemCountryCode();
+        return country.empty() ? language : language + "-" + country;
     }
 
 private:

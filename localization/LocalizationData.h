@@ -27,6 +27,9 @@ public:
     /// The text of the table for `languageCode`: the one named exactly so, else the last one whose
     /// language part matches. Empty with `success` false when none does.
     std::string readBestCSV(const std::string& languageCode, bool& success) const;
+    /// A language table the assets lack is left out (with a warning naming it); its language
+    /// shows its keys unchanged and the other languages work. The keys table stays required.
+    [[nodiscard]] std::vector<std::string> listsOfOptionalTexts() const override { return {"csvFiles"}; }
 
     ENGINE_REFLECT(LocalizationData, "Vexlo.LocalizationData", engine::DataAsset, keys, csvFiles)
 };

@@ -144,9 +144,15 @@ void SceneManager::onSceneLoadingComplete(engine::Object*, Event<engine::SceneOp
         return;
     }
     engine::Ref<SceneManager> self(this);
-    _transitionAgent->transitionOut(_currentScene.transition, [self] {
-        if (self) self->onUncovered();
-    });
+    try {
+        _transitionAgent->transitionOut(_currentScene.transition, [self] {
+            if (self) self->onUncovered();
+        });
+    } catch (const std::exception& error) {
+        // The agent has lifted the cover; the next request must not be refused because of it.
+        engine::Log::error(std::string("[SceneManager::onSceneLoadingComplete] ") + error.what());
+        onUncovered();
+    }
 }
 
 void SceneManager::onUncovered() { _sceneOperation = nullptr; }

@@ -54,6 +54,16 @@ void TransitionAgent::transitionIn(const SceneTransitionPtr& transition, std::fu
         return;
     }
     _transitionImage->setEnabled(true);
+    // A transition that raises leaves no cover behind; its error goes on to the caller.
+    try {
+        runTransitionIn(transition, std::move(onTransitionComplete));
+    } catch (...) {
+        liftCover();
+        throw;
+    }
+}
+
+void TransitionAgent::runTransitionIn(const SceneTransitionPtr& transition, std::function<void()> onTransitionComplete) {
     engine::Ref<TransitionAgent> self(this);
     transition->onTransitionIn(*_transitionImage, [self, transition, done = std::move(onTransitionComplete)]() mutable {
         if (!self) return;
@@ -84,10 +94,20 @@ void TransitionAgent::transitionOut(const SceneTransitionPtr& transition, std::f
         return;
     }
     engine::Ref<TransitionAgent> self(this);
-    transition->onTransitionOut(*_transitionImage, [self, done = std::move(onTransitionComplete)] {
-        if (self && self->_transitionImage) self->_transitionImage->setEnabled(false);
-        if (done) done();
-    });
+    try {
+        transition->onTransitionOut(*_transitionImage, [self, done = std::move(onTransitionComplete)] {
+            if (self && self->_transitionImage) self->_transitionImage->setEnabled(false);
+            if (done) done();
+        });
+    } catch (...) {
+        liftCover();
+        throw;
+    }
+}
+
+void TransitionAgent::liftCover() {
+    hideLoadingWidgets();
+    if (_transitionImage) _transitionImage->setEnabled(false);
 }
 
 void TransitionAgent::update() {

@@ -46,6 +46,9 @@ public:
 
 private:
     void hideLoadingWidgets();
+    void runTransitionIn(const SceneTransitionPtr& transition, std::function<void()> onTransitionComplete);
+    /// After a transition raised: the cover and the bar go at once.
+    void liftCover();
     void setLoadingWidgetsEnabled(bool enabled);
     engine::Task waitThenComplete(float seconds, std::function<void()> onTransitionComplete);
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -79,6 +80,28 @@ std::string referencedPath(const Json& reference, const char* key) {
     const Json& value = reference.at(key);
     if (!value.is_string()) throw ConversionError(std::string("'") + key + "' must be a path string");
     return value.get<std::string>();
+}
+
+/// Takes out of `asset`'s optional text lists the entries whose file does not exist.
+void leaveOutMissingTexts(const DataAsset& asset, const std::string& file, Json& fields) {
+    for (const std::string& field : asset.listsOfOptionalTexts()) {
+        auto list = fields.find(field);
+        if (list == fields.end() || !list->is_array()) continue;
+        Json kept = Json::array();
+        for (Json& entry : *list) {
+            const auto path = entry.is_object() ? entry.find("text") : entry.end();
+            if (path != entry.end() && path->is_string()) {
+                const std::string text = AssetDatabase::normalize(path->get<std::string>());
+                if (!state().assets.count(text) && !std::filesystem::is_regular_file(AssetDatabase::root() / text)) {
+                    Log::warning("[AssetDatabase::loadAsset] '" + file + "': the text file '" + text + "' of " + field +
+                                 " does not exist; it is left out.");
+                    continue;
+                }
+            }
+            kept.push_back(std::move(entry));
+        }
+        *list = std::move(kept);
+    }
 }
 
 }  // namespace
@@ -158,7 +181,9 @@ DataAsset& AssetDatabase::loadAsset(const std::string& path) {
         s.loading.insert(file);
         try {
             AssetReferenceResolver resolver;
-            overwriteFromJson(*type, type->instanceOf(owned.get()), *fields,
+            Json present = *fields;
+            leaveOutMissingTexts(*owned, file, present);
+            overwriteFromJson(*type, type->instanceOf(owned.get()), present,
                               {.unknownMembersAreErrors = true, .resolver = &resolver});
         } catch (const FieldError& e) {
             s.loading.erase(file);

@@ -3,6 +3,7 @@
 // the whole run. Every holder of the same path gets the same object.
 
 #include <string>
+#include <vector>
 
 #include "engine/object/Object.h"
 
@@ -12,6 +13,10 @@ class DataAsset : public Object {
 public:
     /// The document path relative to the assets folder; empty for assets made in code.
     [[nodiscard]] const std::string& assetPath() const { return _assetPath; }
+
+    /// List fields whose entries may name a text file the assets folder lacks: the loader leaves
+    /// such an entry out with a warning naming the file, and the rest of the document loads.
+    [[nodiscard]] virtual std::vector<std::string> listsOfOptionalTexts() const { return {}; }
 
     /// Called once the asset is loaded and its fields are set.
     virtual void onEnable() {}

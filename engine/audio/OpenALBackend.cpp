@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +191,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open(std::string& reason) {
         reason = "OpenAL cannot open the default device";
         return nullptr;
     }
-    impl->context = alcCreateContext(impl->device, nullptr);
+    // The library's own limiter on the master: the mix is turned down where it would clip
+    // (mixer groups raise sounds above their own level).
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    impl->context = alcCreateContext(impl->device, attributes);
     if (!impl->context || !alcMakeContextCurrent(impl->context)) {
         reason = "OpenAL cannot create a context on the default device";
         return nullptr;

@@ -104,19 +104,36 @@ private:
         right = (1.0f - blend) + blend * attenuation * std::sqrt(1.0f + pan);
     }
 
+    /// The clip's sound at a fractional frame: linear interpolation between the two frames
+    /// around it, for decoded and streamed clips alike (after the last frame a looping clip goes
+    /// on to its first, another holds its last).
     void sampleAt(const AudioClip& clip, double cursor, int channels, float& a, float& b) {
-        if (clip.loadType() == AudioClipLoadType::Streaming) {
-            streamedFrame(static_cast<int64_t>(cursor), channels, a, b);
-            return;
-        }
-        const std::vector<float>& data = clip.data();
         const auto frames = static_cast<int64_t>(clip.samples());
         const auto i = static_cast<int64_t>(cursor);
         const auto t = static_cast<float>(cursor - static_cast<double>(i));
         const int64_t next = i + 1 < frames ? i + 1 : (_params.loop ? 0 : i);
-        const size_t c1 = channels > 1 ? 1 : 0;
-        a = data[i * channels] + (data[next * channels] - data[i * channels]) * t;
-        b = data[i * channels + c1] + (data[next * channels + c1] - data[i * channels + c1]) * t;
+        float a0, b0, a1, b1;
+        if (clip.loadType() == AudioClipLoadType::Streaming) {
+            streamedFrame(i, channels, a0, b0);
+            if (next == i + 1) {
+                streamedFrame(next, channels, a1, b1);
+            } else if (next == 0) {
+                a1 = _head[0];  // the loop's seam: no rewind just to read one frame
+                b1 = _head[1];
+            } else {
+                a1 = a0;
+                b1 = b0;
+            }
+        } else {
+            const std::vector<float>& data = clip.data();
+            const size_t c1 = channels > 1 ? 1 : 0;
+            a0 = data[i * channels];
+            b0 = data[i * channels + c1];
+            a1 = data[next * channels];
+            b1 = data[next * channels + c1];
+        }
+        a = a0 + (a1 - a0) * t;
+        b = b0 + (b1 - b0) * t;
     }
 
     void openStream(const AudioClip& clip) {
@@ -127,23 +144,44 @@ private:
         }
         _chunkStart = 0;
         _chunkFrames = 0;
+        _hasCarry = false;
+        _head[0] = _head[1] = 0.0f;
         _chunk.resize(static_cast<size_t>(kChunkFrames) * clip.channels());
     }
 
-    /// Streams read in order; a frame before the chunk (a loop) rewinds the decoder.
+    /// Streams read in order; a frame before the chunk (a loop) rewinds the decoder. The last
+    /// frame of the chunk before stays at hand (`_carry`), since interpolating between two
+    /// frames may straddle two chunks.
     void streamedFrame(int64_t frame, int channels, float& a, float& b) {
         a = b = 0.0f;
         if (!_stream) return;
+        const size_t c1 = channels > 1 ? 1 : 0;
+        if (_hasCarry && frame == _chunkStart - 1) {
+            a = _carry[0];
+            b = _carry[1];
+            return;
+        }
         if (frame < _chunkStart) {
             _stream->rewind();
             _chunkStart = 0;
             _chunkFrames = 0;
+            _hasCarry = false;
         }
         try {
             while (frame >= _chunkStart + _chunkFrames) {
+                if (_chunkFrames > 0) {
+                    const size_t last = static_cast<size_t>(_chunkFrames - 1) * channels;
+                    _carry[0] = _chunk[last];
+                    _carry[1] = _chunk[last + c1];
+                    _hasCarry = true;
+                }
                 _chunkStart += _chunkFrames;
                 _chunkFrames = _stream->read(_chunk.data(), kChunkFrames);
                 if (_chunkFrames == 0) return;
+                if (_chunkStart == 0) {
+                    _head[0] = _chunk[0];
+                    _head[1] = _chunk[c1];
+                }
             }
         } catch (const AudioLoadError&) {
             _stream.reset();
@@ -151,7 +189,7 @@ private:
         }
         const size_t at = static_cast<size_t>(frame - _chunkStart) * channels;
         a = _chunk[at];
-        b = _chunk[at + (channels > 1 ? 1 : 0)];
+        b = _chunk[at + c1];
     }
 
     static constexpr int64_t kChunkFrames = 4096;
@@ -166,6 +204,9 @@ private:
     std::vector<float> _chunk;
     int64_t _chunkStart = 0;
     int64_t _chunkFrames = 0;
+    float _carry[2] = {0.0f, 0.0f};  // the frame just before the chunk
+    bool _hasCarry = false;
+    float _head[2] = {0.0f, 0.0f};  // the stream's first frame, for a loop's seam
 };
 
 VirtualAudioBackend::VirtualAudioBackend() { _events.reserve(1024); }
@@ -191,6 +232,7 @@ void VirtualAudioBackend::record(AudioEvent::Kind kind, const Voice& voice) {
 void VirtualAudioBackend::startCapture(int sampleRate) {
     (void)_file.close();
     _rate = sampleRate;
+    _limiter = MasterLimiter(sampleRate);
     _mix.clear();
     _mixedUntil = 0.0;
     _mixedFrames = 0;
@@ -225,6 +267,7 @@ void VirtualAudioBackend::advance(float seconds) {
     const auto before = static_cast<int64_t>(_mix.size() / 2);
     _mix.resize(static_cast<size_t>(before + frames) * 2, 0.0f);
     for (Voice* voice : _voices) voice->render(_mix.data() + before * 2, frames, _rate, _listener);
+    _limiter.process(_mix.data() + before * 2, frames);
     if (_file.isOpen()) _file.append(_mix.data(), _mix.size());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An output that plays nothing aloud: it records every start, stop, pause and resume (which
 // clip, when, at what gain and pitch) and, while capturing, mixes what would be heard into a
-// stereo buffer in step with the engine clock, which can be written as a WAV file.
+// stereo buffer in step with the engine clock, which can be written as a WAV file. The sum goes
+// through the master's limiter, so loud moments are turned down rather than clipped.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/WavFile.h"
 #include "engine/object/Ref.h"
 
@@ -51,8 +53,8 @@ public:
     [[nodiscard]] bool finishCaptureToFile();
     [[nodiscard]] bool capturing() const { return _capturing; }
     [[nodiscard]] int captureRate() const { return _rate; }
-    /// Interleaved stereo samples mixed since startCapture (not clamped); empty when capturing to
-    /// a file.
+    /// Interleaved stereo samples mixed since startCapture, after the master's limiter (none is
+    /// louder than MasterLimiter::ceiling()); empty when capturing to a file.
     [[nodiscard]] const std::vector<float>& captured() const { return _mix; }
     [[nodiscard]] double capturedSeconds() const { return static_cast<double>(_mixedFrames) / _rate; }
     /// Largest absolute sample between two times (seconds since startCapture).
@@ -80,6 +82,7 @@ private:
     /// Frames mixed since the capture started (kept or written).
     int64_t _mixedFrames = 0;
     WavStreamWriter _file;
+    MasterLimiter _limiter{kDefaultSampleRate};
     int _nextVoiceId = 1;
 };
 

@@ -153,11 +153,9 @@ void UiDrawList::addText(const Text& text, float alpha, GlyphAtlas& atlas) {
     const int rasterSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, 256);
     const float k = static_cast<float>(size) / static_cast<float>(rasterSize);
 
-    std::vector<std::u32string> lines(1);
-    for (char32_t c : GlyphAtlas::decodeUtf8(text.text)) {
-        if (c == U'\n') lines.emplace_back();
-        else if (c != U'\r') lines.back().push_back(c);
-    }
+    // Lines as the label breaks them (line breaks and word wrap) at the size it is drawn at.
+    std::vector<std::u32string> lines;
+    for (const std::string& line : text.lines(size)) lines.push_back(GlyphAtlas::decodeUtf8(line));
     const float lineHeight = FontLibrary::lineHeight(rasterSize) * k;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;

@@ -104,7 +104,9 @@ void Engine::runFrame(float unscaledDeltaTime, double realtime) {
     const float dt = std::max(0.0f, unscaledDeltaTime);
     time.frameCount += 1;
     time.unscaledDeltaTime = dt;
-    time.deltaTime = std::min(dt, time.maximumDeltaTime) * time.timeScale;
+    // The game clock's step is capped, whatever the time scale: a long frame (a stall, or a
+    // large scale) never moves the game by more than maximumDeltaTime.
+    time.deltaTime = std::min(dt * time.timeScale, time.maximumDeltaTime);
     time.unscaledTime += dt;
     time.time += time.deltaTime;
     time.realtime = realtime;

@@ -23,7 +23,8 @@ public:
     /// Frames begun since start; 1 during the first frame.
     static int frameCount();
     static bool inFixedTimeStep();
-    /// Longest frame the game clock advances by (longer frames are cut to this).
+    /// Most the game clock (the scaled delta) advances by in one frame; a longer scaled frame is
+    /// cut to this. The unscaled delta is not cut.
     static float maximumDeltaTime();
     /// Time and realtimeSinceStartup in double precision, for waits that compare sums of frames.
     static double timeAsDouble();

@@ -5,6 +5,7 @@
 #include "game/bots/EnemySpawner.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
+#include "game/player/CameraFacing.h"
 #include "game/player/HealthBar.h"
 #include "game/player/HitBox.h"
 #include "game/player/PlayerController.h"
@@ -24,6 +25,7 @@ void CombatTypes::registerAll() {
     (void)Collectable::staticType();
     (void)CollectableSpawner::staticType();
     (void)HealthBar::staticType();
+    (void)CameraFacing::staticType();
     (void)HitBox::staticType();
     (void)PlayerController::staticType();
     (void)EnemyController::staticType();

@@ -118,11 +118,10 @@ void EnemyController::update() {
 
 void EnemyController::showNightSign(bool night) {
     if (!_emoji) return;
-    // At night the health bar shows; by day the emblem does.
-    if (night == _emoji->activeSelf()) {
-        _emoji->setActive(!night);
-        if (_healthBar) _healthBar->sceneObject().setActive(night);
-    }
+    // At night the health bar shows; by day the emblem does. Both are set: a template may start
+    // with both shown, and the first day must hide the bar too.
+    if (_emoji->activeSelf() != !night) _emoji->setActive(!night);
+    if (_healthBar && _healthBar->sceneObject().activeSelf() != night) _healthBar->sceneObject().setActive(night);
 }
 
 void EnemyController::searchTarget() {

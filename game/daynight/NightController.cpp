@@ -17,8 +17,6 @@ using SignalHandler = EventHandler<engine::Object*>;
 using BotHandler = EventHandler<engine::SceneObject*>;
 }  // namespace
 
-void NightController::awake() { _levelTotalEnemy = totalEnemy; }
-
 void NightController::onEnable() {
     VexloExtensions::addListener(*this, Events::GAME_STARTED, SignalHandler(this, &NightController::gameStarted));
     VexloExtensions::addListener(*this, Events::ENEMY_KILLED, BotHandler(this, &NightController::enemyKilled));
@@ -36,6 +34,7 @@ void NightController::onDisable() {
 }
 
 void NightController::gameStarted(engine::Object*, Signal&) {
+    rememberLevelCount();
     _gameStarted = true;
     _enemies.clear();
     for (engine::SceneObject* bot : live_objects::findWithTag(kEnemyTag)) _enemies.emplace_back(bot);
@@ -51,8 +50,14 @@ void NightController::gameStoped(engine::Object*, Signal&) { _gameStarted = fals
 void NightController::levelLoaded(engine::Object*, Signal&) {
     // The "State" object may outlive the level (it can sit in the game scene); a retry must
     // start from the level's full field, not from the count the last match eliminated down to.
-    if (_levelTotalEnemy < 0) _levelTotalEnemy = totalEnemy;
+    rememberLevelCount();
     totalEnemy = _levelTotalEnemy;
+}
+
+void NightController::rememberLevelCount() {
+    // The count in place when the first level loads (or the first match starts, whichever is
+    // first): a count set by code after creation is kept, and nothing has been eliminated yet.
+    if (_levelTotalEnemy < 0) _levelTotalEnemy = totalEnemy;
 }
 
 void NightController::enemyKilled(engine::Object*, Vexlo::Event<engine::SceneObject*>& e) {
@@ -64,7 +69,8 @@ void NightController::enemyKilled(engine::Object*, Vexlo::Event<engine::SceneObj
     _enemies.erase(found);
     if (bot) engine::Object::destroy(bot);
     forgetDeadEnemies();
-    if (_enemies.empty()) {
+    // A bullet still in flight when the player died: the match has ended and stays lost.
+    if (_enemies.empty() && _gameStarted) {
         Vexlo::Event<engine::Object*> completed(Events::LEVEL_COMPLETED, this);
         VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(this), completed);
     }

@@ -17,13 +17,12 @@ class NightController : public engine::Component {
 public:
     /// The bot count the players-left display and the elimination use; authored per level to
     /// the number of bots it spawns. Only the elimination lowers it (shot bots do not), and each
-    /// level load puts the authored count back.
+    /// level load puts back the count it held at the first level load or match start.
     int totalEnemy = 0;
     /// The elimination's floor, and the count at which bots head for the player; 5 by default,
     /// set by each level.
     int wantedMinEnemy = 5;
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -50,6 +49,7 @@ private:
     void levelLoaded(engine::Object* sender, Signal& e);
     void enemyKilled(engine::Object* sender, Vexlo::Event<engine::SceneObject*>& e);
     void forgetDeadEnemies();
+    void rememberLevelCount();
 
     bool _gameStarted = false;
     std::vector<engine::Ref<PowerUpSpawner>> _spawnPoints;
@@ -57,7 +57,8 @@ private:
     int _eliminationValue = 0;
     std::vector<engine::Ref<engine::SceneObject>> _enemies;
     engine::Ref<engine::Transform> _player;
-    // The authored count, put back at every level load so a retry starts from the full field.
+    // The count at the first level load (or match start), put back at every level load so a
+    // retry starts from the full field.
     int _levelTotalEnemy = -1;
 
 public:

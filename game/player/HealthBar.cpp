@@ -1,6 +1,7 @@
 #include "game/player/HealthBar.h"
 
 #include "engine/render/Camera.h"
+#include "game/player/CameraFacing.h"
 
 using namespace engine;
 
@@ -8,13 +9,9 @@ void HealthBar::awake() {
     if (Camera* camera = Camera::main()) _mainCam = &camera->transform();
 }
 
-void HealthBar::update() {
-    if (!_mainCam) return;
+void HealthBar::lateUpdate() {
     // Only the camera's height and depth count, so the bar does not turn sideways with the character.
-    const Transform* parent = transform().parent();
-    const float x = parent ? parent->position().x : transform().position().x;
-    const Vector3 cam = _mainCam->position();
-    transform().lookAt(Vector3(x, cam.y, cam.z));
+    if (_mainCam) faceCameraUpright(transform(), *_mainCam);
 }
 
 void HealthBar::changeHealthBar(float currentHealth) {

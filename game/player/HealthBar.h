@@ -15,7 +15,8 @@ public:
     engine::Ref<engine::Image> health;
 
     void awake() override;
-    void update() override;
+    /// Faces the camera late in the frame, after the character has turned (see CameraFacing).
+    void lateUpdate() override;
 
     /// `currentHealth` in percent, 0 to 100.
     void changeHealthBar(float currentHealth);

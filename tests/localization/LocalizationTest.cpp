@@ -185,6 +185,14 @@ TEST_F(LocalizationTest, ALabelWithAnEmptyKeyTranslatesItsAuthoredTextAndKeepsIt
     EXPECT_EQ(localizer.localizationKey(), "PLAY");
 }
 
+TEST_F(LocalizationTest, ALanguageWithoutACountryIsTheCodeAlone) {
+    auto& d = data("1,PLAY", {&text("de-DE", "1,SPIELEN")});
+    initOn("de", d);
+    EXPECT_EQ(Localization::countryCode(), "de");
+    EXPECT_TRUE(log().contains("[Localization::languageCountryCode] Code: de"));
+    EXPECT_EQ(Localization::localized("PLAY"), "SPIELEN");  // the language part still finds de-DE
+}
+
 TEST_F(LocalizationTest, TablesComeFromTextFilesNamedByTheirLanguage) {
     const auto root = dataDir() / "assets";
     std::filesystem::create_directories(root / "localization");
@@ -208,6 +216,25 @@ TEST_F(LocalizationTest, TablesComeFromTextFilesNamedByTheirLanguage) {
     } catch (const engine::DocumentError& e) {
         EXPECT_NE(std::string(e.what()).find("localization/Missing.csv"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(LocalizationTest, AMissingLanguageTableIsLeftOutAndTheOtherLanguagesWork) {
+    const auto root = dataDir() / "assets";
+    std::filesystem::create_directories(root / "localization");
+    std::ofstream(root / "localization" / "Keys.csv") << "1,PLAY\n";
+    std::ofstream(root / "localization" / "fr-FR.csv") << "1,JOUER\n";
+    std::ofstream(root / "localization" / "Tables.asset.json")
+        << R"({"type": "Vexlo.LocalizationData", "fields": {"keys": {"text": "localization/Keys.csv"},
+              "csvFiles": [{"text": "localization/de-DE.csv"}, {"text": "localization/fr-FR.csv"}]}})";
+    engine::AssetDatabase::setRoot(root);
+    auto& tables = engine::AssetDatabase::load<LocalizationData>("localization/Tables.asset.json");
+    EXPECT_TRUE(log().containsFragment("the text file 'localization/de-DE.csv' of csvFiles does not exist"));
+    ASSERT_EQ(tables.csvFiles.size(), 1u);
+    EXPECT_EQ(tables.csvFiles[0]->name(), "fr-FR");
+    initOn("de-DE", tables);
+    EXPECT_EQ(Localization::localized("PLAY"), "PLAY");
+    initOn("fr-FR", tables);
+    EXPECT_EQ(Localization::localized("PLAY"), "JOUER");
 }
 
 /// A bridge whose locale object has no string methods: every call to one is a bridge error.

@@ -95,16 +95,13 @@ public:
     };
     using Presentation = std::shared_ptr<CanvasPresentation>;
 
-    /// The creation step: singleton registration, then the container tagged UITag.
+    /// The creation step: singleton registration, then the container tagged UITag. Canvases of
+    /// the same scene may have woken (and registered) first: the platform fixes no order among
+    /// creation steps, so what they registered stays.
     void awake() override {
         BaseSingleton<BaseUIManager<TMenu>>::awake();
         if (!this->isAlive() || this->isDestroyPending()) return;
-        _uiList.clear();
-        _uiDict.clear();
-        _activeMenuStack.clear();
-        engine::SceneObject* container = engine::World::current().findWithTag(UITag);
-        if (!container) throw engine::EngineError(menu_detail::kNoContainer);
-        _UIContainer = &container->transform();
+        findContainer();
     }
 
     /// Makes the first registered canvas the initial menu and sends its appear callbacks (the
@@ -125,6 +122,7 @@ public:
         if (!component)
             throw engine::EngineError(menu_detail::formatMessage(menu_detail::kNoCanvasComponent, canvas->name()));
         const int order = static_cast<int>(_uiList.size());
+        if (!_UIContainer) findContainer();  // a canvas that woke before this manager
         canvas->transform().setParent(_UIContainer.get(), true);
         component->sortingOrder = order;
         _uiDict[canvas->type()] = canvas;
@@ -380,12 +378,19 @@ private:
         transition_fadeIn(menu, time, leaving, std::move(onEnd));
     }
 
+    void findContainer() {
+        engine::SceneObject* found = engine::World::current().findWithTag(UITag);
+        if (!found) throw engine::EngineError(menu_detail::kNoContainer);
+        _UIContainer = &found->transform();
+    }
+
     std::vector<engine::Ref<Canvas>> _uiList;
     /// Names of the registered canvases' objects, for the message of a canvas that is gone.
     std::vector<std::string> _uiNames;
     std::vector<Presentation> _activeMenuStack;
     Presentation _currentPresentation;
     engine::Ref<engine::Transform> _UIContainer;
+
     std::map<TMenu, engine::Ref<Canvas>> _uiDict;
 };
 

@@ -229,11 +229,39 @@ TEST_F(SceneManagerTest, ATransitionWithoutItsFadesRaisesAndTheNextRequestStillL
         EXPECT_STREQ(e.what(), "[SceneTransition::onTransitionIn] This method must be overrided by the subclass.");
     }
     EXPECT_FALSE(manager->isLoading());
+    EXPECT_FALSE(cover->enabled());  // no cover is left behind
     settle(2);
     EXPECT_FALSE(sceneLoaded("Level"));
     manager->pushScene("Level");
     ASSERT_TRUE(runUntilIdle());
     EXPECT_TRUE(sceneLoaded("Level"));
+}
+
+/// Covers at once but never learnt to uncover: the base's fade-out raises.
+class CoverOnlyTransition : public Vexlo::SceneTransition {
+public:
+    CoverOnlyTransition() : SceneTransition(0.0f, 0.0f, 0.0f, 0.0f) {}
+    void onTransitionIn(engine::Image& image, std::function<void()> done) override {
+        image.color.a = 1.0f;
+        if (done) done();
+    }
+    bool showLoadingBar() const override { return true; }
+};
+
+TEST_F(SceneManagerTest, ATransitionThatRaisesWhenUncoveringLogsLiftsTheCoverAndTheNextRequestLoads) {
+    step();
+    manager->pushScene("Level", std::make_shared<CoverOnlyTransition>());
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_TRUE(sceneLoaded("Level"));
+    EXPECT_FALSE(cover->enabled());
+    EXPECT_FALSE(bar->enabled());
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[SceneManager::onSceneLoadingComplete] [SceneTransition::onTransitionOut] This method "
+                               "must be overrided by the subclass."));
+    manager->pushScene("Main");
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_TRUE(sceneLoaded("Main"));
+    EXPECT_FALSE(log().containsFragment("There is an active scene operation"));
 }
 
 TEST_F(SceneManagerTest, TheDefaultRequestKillsRunningTweensWithoutCompletingThem) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
@@ -140,6 +143,64 @@ TEST_F(VirtualOutputTest, AStreamedClipSoundsLikeItsDecodedTwinAndLoops) {
     const auto& mix = output().captured();
     for (size_t frame : {100u, 2399u, 2400u + 100u, 4800u + 1234u, 7200u + 50u})
         EXPECT_NEAR(mix[frame * 2], whole->data()[frame % 2400], 1e-6f) << frame;
+}
+
+TEST_F(VirtualOutputTest, LoudSoundsTogetherAreTurnedDownUnderFullScale) {
+    auto loudClip = engine::AudioClip::fromSamples("Loud", audio_testing::sine(400.0f, 1.0f, 8000, 1, 0.8f), 1, 8000);
+    auto& second = makeObject("Speaker2").addComponent<engine::AudioSource>();
+    source->setClip(loudClip.get());
+    second.setClip(loudClip.get());
+    source->play();
+    second.play();  // in phase: 1.6 together
+    step(5, 0.1f);
+    EXPECT_LE(output().peak(0.0, 0.5), engine::MasterLimiter::ceiling() * 1.000001f);  // give or take rounding
+    EXPECT_GT(output().peak(0.0, 0.5), 0.8f);
+}
+
+/// Share of the energy of `seconds` of the left channel, from `from` on, that lies above `hz`
+/// (Hann window, plain DFT), in decibels.
+double energyAboveDb(const std::vector<float>& mix, int rate, double from, double seconds, double hz) {
+    const auto first = static_cast<size_t>(from * rate);
+    const auto n = static_cast<size_t>(seconds * rate);
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i)
+        x[i] = mix[(first + i) * 2] * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / n));
+    double above = 0.0, total = 0.0;
+    for (size_t k = 1; k < n / 2; ++k) {
+        std::complex<double> bin = 0.0;
+        const std::complex<double> turn = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(k) / n);
+        std::complex<double> w = 1.0;
+        for (size_t i = 0; i < n; ++i, w *= turn) bin += x[i] * w;
+        const double power = std::norm(bin);
+        total += power;
+        if (static_cast<double>(k) * rate / n > hz) above += power;
+    }
+    return 10.0 * std::log10(above / total);
+}
+
+TEST_F(VirtualOutputTest, AStreamedClipIsResampledWithoutImagesAsADecodedOneIs) {
+    // 1 kHz at 22.05 kHz played at 44.1 kHz: repeating each sample leaves an image near 21 kHz.
+    output().startCapture(44100);
+    const std::string path = (dataDir() / "music22k.wav").string();
+    audio_testing::writeWav(path, audio_testing::sine(1000.0f, 0.5f, 22050, 1, 0.5f), 1, 22050,
+                            audio_testing::WavEncoding::Float32);
+    engine::AudioClip* streamed = engine::AudioClips::load(path, engine::AudioClipLoadType::Streaming);
+    ASSERT_NE(streamed, nullptr);
+    const auto decoded = engine::AudioClip::load(path, engine::AudioClipLoadType::DecompressOnLoad);
+    auto& second = makeObject("Speaker2").addComponent<engine::AudioSource>();
+    source->setClip(streamed);
+    source->play();
+    step(4, 0.1f);  // 0.0 - 0.4 s: the streamed clip
+    source->stop();
+    second.setClip(decoded.get());
+    second.play();
+    step(4, 0.1f);  // 0.4 - 0.8 s: its decoded twin
+    const auto& mix = output().captured();
+    const double streamedImages = energyAboveDb(mix, 44100, 0.1, 0.1, 11025.0);
+    const double decodedImages = energyAboveDb(mix, 44100, 0.5, 0.1, 11025.0);
+    EXPECT_LT(decodedImages, -40.0);
+    EXPECT_LT(streamedImages, -40.0);
+    EXPECT_NEAR(streamedImages, decodedImages, 3.0);
 }
 
 TEST_F(VirtualOutputTest, TheCaptureWritesAWavFileThatReadsBack) {

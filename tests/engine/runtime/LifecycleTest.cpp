@@ -244,4 +244,22 @@ TEST_F(LifecycleTest, TimeAdvancesWithScaleAndClampsLongFrames) {
     EXPECT_EQ(Time::frameCount(), 3);
 }
 
+TEST_F(LifecycleTest, TheCapAppliesToTheScaledDelta) {
+    struct Case {
+        float scale, frame, scaled;
+    };
+    for (const Case c : {Case{2.0f, 0.25f, 1.0f / 3.0f},  // 0.5 s of game time: cut
+                         Case{0.5f, 0.5f, 0.25f},         // a long frame slowed under the cap: kept
+                         Case{0.5f, 1.0f, 1.0f / 3.0f},   // and one slowed to over the cap: cut
+                         Case{4.0f, 0.05f, 0.2f}}) {
+        Time::setTimeScale(c.scale);
+        const double before = Time::timeAsDouble();
+        step(1, c.frame);
+        EXPECT_FLOAT_EQ(Time::deltaTime(), c.scaled) << c.scale << " x " << c.frame;
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.frame);
+        EXPECT_NEAR(Time::timeAsDouble() - before, c.scaled, 1e-6);
+    }
+    Time::setTimeScale(1.0f);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -48,6 +49,42 @@ TEST_F(TextTest, BestFitChoosesTheLargestSizeThatFits) {
     EXPECT_LE(label.preferredWidth(), 200.0f);
     label.fontSize = fitted + 1;
     EXPECT_GT(label.preferredWidth(), 200.0f);
+}
+
+TEST_F(TextTest, WordWrapBreaksLinesAtSpacesWithinTheWidth) {
+    const std::string tip = "Tip: collect pick-ups by day to be stronger at night.";
+    auto& label = makeLabel(tip, 24);  // 200 pixels wide
+    ASSERT_GT(label.preferredWidth(), 200.0f);
+    EXPECT_EQ(label.lines(24), std::vector<std::string>{tip});  // no wrap: one line, past the box
+
+    label.wordWrap = true;
+    const std::vector<std::string> lines = label.lines(24);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(engine::FontLibrary::measureLine(line, 24).x, 200.0f) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, tip);  // every word kept, in order, broken only at spaces
+    EXPECT_LE(label.preferredWidth(), 200.0f);
+    EXPECT_FLOAT_EQ(label.preferredHeight(), engine::FontLibrary::lineHeight(24) * static_cast<float>(lines.size()));
+
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // A word wider than the box stays whole on a line of its own.
+        {"a Donaudampfschifffahrtsgesellschaft b", {"a", "Donaudampfschifffahrtsgesellschaft", "b"}},
+        // Line breaks in the text still start new lines; a short text stays as it is.
+        {"OK\nNext", {"OK", "Next"}},
+        {"Retry", {"Retry"}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) {
+        label.text = c.text;
+        EXPECT_EQ(label.lines(24), c.lines) << c.text;
+    }
 }
 
 }  // namespace

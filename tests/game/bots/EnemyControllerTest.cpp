@@ -161,6 +161,17 @@ TEST_F(EnemyControllerTest, NightShowsTheHealthBarAndDayTheEmblem) {
     EXPECT_FALSE(child(b, "HealthBar").activeSelf());
 }
 
+TEST_F(EnemyControllerTest, TheFirstDayAlreadyShowsTheEmblemInsteadOfTheBar) {
+    EnemyController& b = bot({0, 0, 0});
+    // The template shows both; the first day starts without a night before it.
+    ASSERT_TRUE(child(b, "HealthBar").activeSelf());
+    startGame();
+    night(false);
+    frames(1);
+    EXPECT_TRUE(child(b, "Emoji").activeSelf());
+    EXPECT_FALSE(child(b, "HealthBar").activeSelf());
+}
+
 TEST_F(EnemyControllerTest, DeathAnnouncesItselfHidesTheBodyAndLeavesAGrave) {
     EnemyController& b = bot({0, 0, 0});
     startGame();

@@ -137,6 +137,39 @@ TEST_F(NightControllerTest, TheLastBotShotDownCompletesTheLevelOnce) {
     EXPECT_EQ(livingBots(), 0);
 }
 
+TEST_F(NightControllerTest, AKillAfterTheMatchWasLostCompletesNothing) {
+    // A bullet in flight when the player died still hits the last bot.
+    startWith(2, 1, 2);
+    sendEnemyKilled(bots[0]);
+    send(Events::LEVEL_FAILED);
+    sendEnemyKilled(bots[1]);
+    EXPECT_EQ(recorder->count("LEVEL_COMPLETED"), 0u);
+    EXPECT_TRUE(bots[1]->isDestroyPending());  // the bot still goes
+    // The next match completes as usual.
+    send(Events::LEVEL_LOADED);
+    step(1, kDt);
+    bots.clear();
+    addBots(1);
+    send(Events::GAME_STARTED);
+    sendEnemyKilled(bots[0]);
+    EXPECT_EQ(recorder->count("LEVEL_COMPLETED"), 1u);
+}
+
+TEST_F(NightControllerTest, ACountSetByCodeBeforeTheFirstLoadIsTheOneARetryRestores) {
+    buildState({.totalEnemy = 9, .wantedMinEnemy = 3});
+    night->totalEnemy = 7;  // after creation, before the level loads
+    send(Events::LEVEL_LOADED);
+    EXPECT_EQ(night->totalEnemy, 7);
+    addPlayer();
+    addBots(7);
+    startMatch();
+    eliminate();
+    ASSERT_EQ(night->totalEnemy, 4);
+    send(Events::LEVEL_FAILED);
+    send(Events::LEVEL_LOADED);  // retry
+    EXPECT_EQ(night->totalEnemy, 7);
+}
+
 TEST_F(NightControllerTest, ARetryStartsFromTheLevelsFullField) {
     // The "State" object stays in the scene across level loads; the last match's eliminations
     // must not shrink the next one.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/CameraFacing.h"
 #include "game/player/HealthBar.h"
 #include "game/player/HitBox.h"
 #include "tests/game/support/CombatSupport.h"
@@ -53,6 +56,39 @@ TEST_F(HealthBarTest, FacesTheCameraWithoutTurningSideways) {
     EXPECT_NEAR(forward.x, 0.0f, 1e-5f);
     EXPECT_LT(forward.z, 0.0f);
     EXPECT_GT(forward.y, 0.0f);
+}
+
+TEST_F(HealthBarTest, BarAndNameStayUprightTowardTheCameraWhileTheCharacterTurns) {
+    SceneObject& cam = makeObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 14, -9});
+    SceneObject& character = makeObject("Character");
+    character.transform().setPosition({2, 0, 3});
+    SceneObject& bar = makeObject("Bar", &character.transform());
+    bar.transform().setLocalPosition({0, 2.5f, 0});
+    bar.addComponent<HealthBar>();
+    SceneObject& name = makeObject("NameTag", &character.transform());
+    name.transform().setLocalPosition({0, 2.95f, 0});
+    name.addComponent<CameraFacing>();
+    // The character turns the way its navigation agent turns it: after every component's update.
+    float heading = 0.0f;
+    const int turning = engine().addSystem(FramePhase::Animate, [&] {
+        heading += 37.0f;
+        character.transform().setRotation(math::euler(0.0f, heading, 0.0f));
+    });
+    for (int frame = 0; frame < 10; ++frame) {
+        step(1);
+        for (SceneObject* label : {&bar, &name}) {
+            SCOPED_TRACE(label->name() + " at heading " + std::to_string(heading));
+            const Vector3 forward = label->transform().forward(), right = label->transform().right();
+            EXPECT_NEAR(forward.x, 0.0f, 1e-4f);  // no turn sideways
+            EXPECT_LT(forward.z, 0.0f);
+            EXPECT_GT(forward.y, 0.0f);
+            EXPECT_NEAR(right.y, 0.0f, 1e-4f);  // no tilt
+        }
+    }
+    engine().removeSystem(turning);
 }
 
 TEST_F(HealthBarTest, HitBoxPassesDamageToItsParent) {

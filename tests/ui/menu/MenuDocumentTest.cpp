@@ -91,5 +91,35 @@ TEST_F(MenuDocumentTest, ASceneDocumentRegistersItsMenusAndPopups) {
     EXPECT_EQ(popups->activePopups.size(), 1u);
 }
 
+TEST_F(MenuDocumentTest, ACanvasAuthoredBeforeItsManagerRegistersToo) {
+    // The same canvases, but the first one wakes before the manager and the container.
+    std::ofstream(dataDir() / "assets/scenes/Early.scene.json") << R"({"name":"Early","objects":[
+  {"name":"ShopCanvas","transform":{"type":"engine.RectTransform"},
+   "components":[{"type":"engine.Canvas"},{"type":"VexloTest.DocMenu","fields":{"_type":2}}],
+   "children":[{"name":"ShopPanel","transform":{"type":"engine.RectTransform"}}]},
+  {"name":"Managers","components":[{"type":"Vexlo.UIManager"}]},
+  {"name":"UI","tag":"UIParentTag"},
+  {"name":"GameCanvas","transform":{"type":"engine.RectTransform"},
+   "components":[{"type":"engine.Canvas"},{"type":"VexloTest.DocMenu","fields":{"_type":1}}],
+   "children":[{"name":"GamePanel","transform":{"type":"engine.RectTransform"}}]}
+]})";
+    engine::loadScene("scenes/Early.scene.json");
+    EXPECT_FALSE(log().containsFragment("No menu manager is alive"));
+    auto* manager = Vexlo::UIManager::instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->uiList().size(), 2u);
+    auto* shop = dynamic_cast<DocMenu*>(manager->canvasOf(Vexlo::UIMenuType::Shop));
+    auto* game = dynamic_cast<DocMenu*>(manager->canvasOf(Vexlo::UIMenuType::Game));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(manager->uiList().front().get(), shop);  // registration order is wake order
+    EXPECT_EQ(shop->sceneObject().getComponent<engine::Canvas>()->sortingOrder, 0);
+    EXPECT_EQ(&shop->transform().parent()->sceneObject(), world().findWithTag("UIParentTag"));
+    EXPECT_FALSE(shop->sceneObject().activeSelf());
+    manager->initalize();
+    step();
+    EXPECT_EQ(shop->appeared, 1);
+}
+
 }  // namespace
 }  // namespace menu_document_test

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/scenes/SceneManager.h"
@@ -112,6 +114,43 @@ void BM_LongestFrameDuringAsyncLoad(benchmark::State& state) {
     engine::AssetDatabase::unloadAll();
 }
 BENCHMARK(BM_LongestFrameDuringAsyncLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// A template whose root holds N children, read and instantiated from its own assets folder:
+/// the cost grows with N, not N squared.
+void BM_InstantiateDocumentWithManySiblings(benchmark::State& state) {
+    prepare();
+    const int children = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = "/tmp/vexlo-bench-scene-siblings";
+    std::filesystem::create_directories(folder / "templates");
+    {
+        std::ofstream out(folder / "templates/Many.prefab.json");
+        out << R"({"root":{"name":"Root","children":[)";
+        for (int i = 0; i < children; ++i)
+            out << (i ? "," : "") << R"({"name":"Child)" << i << R"(","transform":{"position":{"x":)" << i << R"(,"y":0,"z":0}}})";
+        out << "]}}";
+    }
+    engine::AssetDatabase::setRoot(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::AssetDatabase::unloadAll();
+        {
+            engine::Engine engine;
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(&engine::instantiate(engine::AssetDatabase::loadPrefab("templates/Many.prefab.json")));
+            state.PauseTiming();
+            engine.quit();
+        }
+        state.ResumeTiming();
+    }
+    engine::AssetDatabase::unloadAll();
+    engine::AssetDatabase::setRoot(std::nullopt);
+    state.SetComplexityN(children);
+}
+BENCHMARK(BM_InstantiateDocumentWithManySiblings)
+    ->RangeMultiplier(4)
+    ->Range(1250, 80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

@@ -27,17 +27,16 @@ LocalizationTable LocalizationTable::parse(std::string_view text) {
 }
 
 const std::string* LocalizationTable::find(const std::string& identifier) const {
-    for (const auto& [id, value] : _rows)
-        if (id == identifier) return &value;
-    return nullptr;
+    auto it = _rowOf.find(identifier);
+    return it == _rowOf.end() ? nullptr : &_rows[it->second].second;
 }
 
 void LocalizationTable::set(std::string identifier, std::string value) {
-    for (auto& [id, existing] : _rows)
-        if (id == identifier) {
-            existing = std::move(value);
-            return;
-        }
+    auto [it, added] = _rowOf.try_emplace(identifier, _rows.size());
+    if (!added) {
+        _rows[it->second].second = std::move(value);
+        return;
+    }
     _rows.emplace_back(std::move(identifier), std::move(value));
 }
 

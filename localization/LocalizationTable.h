@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 private:
     void set(std::string identifier, std::string value);
     std::vector<std::pair<std::string, std::string>> _rows;
+    /// Where each identifier's row is in `_rows`: tables reach hundreds of thousands of rows.
+    std::unordered_map<std::string, size_t> _rowOf;
 };
 
 }  // namespace Vexlo

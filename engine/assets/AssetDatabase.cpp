@@ -1,11 +1,16 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <new>
 #include <sstream>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/reflect/Json.h"
@@ -14,6 +19,41 @@
 namespace engine {
 
 namespace {
+
+std::string tooLarge(uint64_t bytes) {
+    return "the document holds " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(AssetDatabase::kMaxDocumentBytes) + " a document may hold";
+}
+
+/// How deep arrays and objects nest in a JSON text (strings skipped), counted up to `limit` + 1.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+/// The parser's message without its library prefix, shortened: it quotes the text it last read.
+std::string parseErrorText(const Json::parse_error& e) {
+    std::string text = e.what();
+    if (const size_t end = text.find("] "); text.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        text.erase(0, end + 2);
+    constexpr size_t kLongest = 300;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
 
 struct State {
     std::optional<std::filesystem::path> root;
@@ -83,28 +123,31 @@ std::string AssetDatabase::normalize(const std::string& path) {
 
 Json AssetDatabase::readDocument(const std::string& path) {
     const std::string file = normalize(path);
-    std::ifstream in(root() / file, std::ios::binary);
+    const std::filesystem::path location = root() / file;
+    std::ifstream in(location, std::ios::binary);
     if (!in) throw DocumentError(file, "", "", "the document does not exist under " + root().string());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(location, error);
+    if (!error && size > kMaxDocumentBytes) throw DocumentError(file, "", "", tooLarge(size));
     std::stringstream text;
     text << in.rdbuf();
     return parseDocument(file, text.str());
 }
 
 Json AssetDatabase::parseDocument(const std::string& file, const std::string& text) {
-    bool tooDeep = false;
-    // The parser itself keeps no recursion, but everything that walks the tree later does.
-    const Json::parser_callback_t depthLimit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
+    if (text.size() > kMaxDocumentBytes) throw DocumentError(file, "", "", tooLarge(text.size()));
+    // Checked before parsing: the parser itself keeps no recursion, but everything that walks
+    // the tree later does.
+    if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+        throw DocumentError(file, "", "", "the document nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     Json json;
     try {
-        json = Json::parse(text, depthLimit, true);
-    } catch (const Json::exception&) {
-        throw DocumentError(file, "", "", "the document is not a JSON object");
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw DocumentError(file, "", "", "the document is not valid JSON: " + parseErrorText(e));
+    } catch (const std::bad_alloc&) {
+        throw DocumentError(file, "", "", "the document does not fit in memory");
     }
-    if (tooDeep)
-        throw DocumentError(file, "", "", "the document nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     if (!json.is_object()) throw DocumentError(file, "", "", "the document is not a JSON object");
     return json;
 }

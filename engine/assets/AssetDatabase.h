@@ -6,6 +6,8 @@
 // (development builds), else "assets" in the working folder. Paths are
 // relative to it, with "/" separators: "data/DataSO.asset.json", "templates/Bot.prefab.json".
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,9 +58,14 @@ public:
     static constexpr int kMaxJsonDepth = 1024;
     /// Scene objects nested deeper than this (children of children ...) are refused.
     static constexpr int kMaxObjectDepth = 256;
+    /// A document larger than this is refused before it is read (the game's are well below 1 MB).
+    static constexpr uint64_t kMaxDocumentBytes = uint64_t{64} << 20;
+    /// The longest name, tag or id of an object (every object's path repeats its parents' names).
+    static constexpr size_t kMaxNameBytes = 1024;
 
-    /// Reads and parses a document; DocumentError when it is missing, not JSON, or nested deeper
-    /// than kMaxJsonDepth.
+    /// Reads and parses a document; DocumentError when it is missing, larger than
+    /// kMaxDocumentBytes, not JSON (the parser's place and reason given), or nested deeper than
+    /// kMaxJsonDepth.
     [[nodiscard]] static Json readDocument(const std::string& path);
     /// Parses the text of `file` with the same rules as readDocument.
     [[nodiscard]] static Json parseDocument(const std::string& file, const std::string& text);

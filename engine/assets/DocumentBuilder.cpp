@@ -65,7 +65,7 @@ SceneObject& DocumentBuilder::buildObject(const Json& description, Transform* pa
     std::string name = "GameObject";
     if (auto it = description.find("name"); it != description.end()) {
         if (!it->is_string()) fail(parentPath, "name", "the name must be a string");
-        name = it->get<std::string>();
+        name = boundedText(*it, parentPath, "name");
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = description.begin(); it != description.end(); ++it)
@@ -83,7 +83,7 @@ SceneObject& DocumentBuilder::buildObject(const Json& description, Transform* pa
     registerId(description, object, path);
     if (auto it = description.find("tag"); it != description.end()) {
         if (!it->is_string()) fail(path, "tag", "the tag must be a string");
-        object.setTag(it->get<std::string>());
+        object.setTag(boundedText(*it, path, "tag"));
     }
     if (auto it = description.find("layer"); it != description.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
@@ -163,6 +163,15 @@ void DocumentBuilder::addComponent(SceneObject& object, const Json& description,
         _pending.push_back({&component, type, &*fields, objectPath});
 }
 
+std::string DocumentBuilder::boundedText(const Json& text, const std::string& objectPath, const char* field) const {
+    const auto& value = text.get_ref<const std::string&>();
+    if (value.size() > AssetDatabase::kMaxNameBytes)
+        fail(objectPath, field,
+             "the " + std::string(field) + " holds " + std::to_string(value.size()) + " bytes, more than the " +
+                 std::to_string(AssetDatabase::kMaxNameBytes) + " it may hold");
+    return value;
+}
+
 void DocumentBuilder::discard() {
     for (auto& root : _roots)
         if (root) Object::destroyImmediate(root.get());
@@ -173,7 +182,7 @@ void DocumentBuilder::registerId(const Json& description, Object& object, const 
     auto it = description.find("id");
     if (it == description.end()) return;
     if (!it->is_string()) fail(objectPath, "id", "an id must be a string");
-    if (!_ids.emplace(it->get<std::string>(), &object).second)
+    if (!_ids.emplace(boundedText(*it, objectPath, "id"), &object).second)
         fail(objectPath, "id", "the id '" + it->get<std::string>() + "' is used twice");
 }
 

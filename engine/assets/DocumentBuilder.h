@@ -39,6 +39,8 @@ private:
     void placeTransform(Transform& transform, const Json& description, const std::string& objectPath);
     void addComponent(SceneObject& object, const Json& description, const std::string& objectPath);
     void registerId(const Json& description, Object& object, const std::string& objectPath);
+    /// The string, refused when longer than AssetDatabase::kMaxNameBytes.
+    [[nodiscard]] std::string boundedText(const Json& text, const std::string& objectPath, const char* field) const;
     [[noreturn]] void fail(const std::string& objectPath, const std::string& field, const std::string& reason) const;
 
     std::string _file;

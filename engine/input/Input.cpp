@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/runtime/Engine.h"
 
@@ -26,9 +27,12 @@ Input::State& Input::state() { return Engine::current().service<State>(); }
 void Input::setSource(std::shared_ptr<InputSource> source) { state().source = std::move(source); }
 
 namespace {
-const RawTouch* findTouch(const std::vector<RawTouch>& touches, int fingerId) {
-    auto it = std::find_if(touches.begin(), touches.end(), [&](const RawTouch& t) { return t.fingerId == fingerId; });
-    return it == touches.end() ? nullptr : &*it;
+/// Finger id to touch, the first touch of an id winning as a search from the front would find.
+std::unordered_map<int, const RawTouch*> byFinger(const std::vector<RawTouch>& touches) {
+    std::unordered_map<int, const RawTouch*> index;
+    index.reserve(touches.size());
+    for (const RawTouch& touch : touches) index.try_emplace(touch.fingerId, &touch);
+    return index;
 }
 }  // namespace
 
@@ -37,17 +41,20 @@ void Input::poll() {
     s.previous = std::move(s.current);
     s.current = s.source ? s.source->poll() : RawInputState{};
 
+    // Fingers are matched by id through an index: a replayed frame may hold any number of them.
+    const auto previousByFinger = byFinger(s.previous.touches);
+    const auto currentByFinger = byFinger(s.current.touches);
     s.touches.clear();
     for (const RawTouch& now : s.current.touches) {
         Touch touch{now.fingerId, now.position, Vector2(0.0f), TouchPhase::Began};
-        if (const RawTouch* before = findTouch(s.previous.touches, now.fingerId)) {
-            touch.deltaPosition = now.position - before->position;
+        if (auto before = previousByFinger.find(now.fingerId); before != previousByFinger.end()) {
+            touch.deltaPosition = now.position - before->second->position;
             touch.phase = touch.deltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
         }
         s.touches.push_back(touch);
     }
     for (const RawTouch& before : s.previous.touches)
-        if (!findTouch(s.current.touches, before.fingerId))
+        if (!currentByFinger.contains(before.fingerId))
             s.touches.push_back({before.fingerId, before.position, Vector2(0.0f), TouchPhase::Ended});
     if (!s.current.touches.empty()) s.lastPointerPosition = s.current.touches.front().position;
 }

@@ -97,12 +97,17 @@ bool NavMeshSurface::buildNavMesh() {
         const bool obstacle = (static_cast<unsigned>(obstacleLayers) >> object.layer()) & 1u;
         addCollider(geometry, *collider, !obstacle);
     }
-    const bool built = NavSystem::current().build(geometry, {agentRadius, agentHeight, maxSlope, stepHeight});
+    NavSystem& navigation = NavSystem::current();
+    const bool built = navigation.build(geometry, {agentRadius, agentHeight, maxSlope, stepHeight});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f", ms);
     if (!built) {
-        Log::warning("[NavMeshSurface::buildNavMesh] No walkable surface found in " + toString() + ".");
+        if (navigation.lastBuildFailure() == NavSystem::kNoWalkableSurface)
+            Log::warning("[NavMeshSurface::buildNavMesh] No walkable surface found in " + toString() + ".");
+        else
+            Log::warning("[NavMeshSurface::buildNavMesh] No navigation mesh for " + toString() + ": " +
+                         navigation.lastBuildFailure() + ".");
         return false;
     }
     Log::info("[NavMeshSurface::buildNavMesh] Navigation mesh built in " + std::string(elapsed) + " ms.");

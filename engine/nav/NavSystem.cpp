@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
@@ -25,6 +26,19 @@ constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;  // area 0 ("Walkable") as a query flag
 // How far above and below a point the mesh is searched when placing agents and targets.
 constexpr float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
+
+/// Recast reports why a step failed through its context: its warnings and errors go to our log.
+class RecastLog final : public rcContext {
+public:
+    RecastLog() : rcContext(true) {}
+
+protected:
+    void doLog(const rcLogCategory category, const char* message, const int length) override {
+        const std::string line = "[NavSystem::build] Recast: " + std::string(message, static_cast<size_t>(std::max(0, length)));
+        if (category == RC_LOG_ERROR) Log::error(line);
+        else if (category == RC_LOG_WARNING) Log::warning(line);
+    }
+};
 
 struct MeshDeleter {
     void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -87,7 +101,12 @@ NavSystem* NavSystem::find() {
 }
 
 bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& settings) {
-    if (geometry.vertices.empty() || geometry.triangles.empty()) return false;
+    _lastBuildFailure.clear();
+    auto failed = [this](std::string step) {
+        _lastBuildFailure = std::move(step);
+        return false;
+    };
+    if (geometry.vertices.empty() || geometry.triangles.empty()) return failed(kNoGeometry);
     const int vertexCount = static_cast<int>(geometry.vertices.size());
     const int triangleCount = static_cast<int>(geometry.triangles.size() / 3);
     std::vector<float> verts;
@@ -111,11 +130,12 @@ bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& setti
     rcCalcBounds(verts.data(), vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext context(false);
+    RecastLog context;
     RecastData data;
     data.solid = rcAllocHeightfield();
     if (!data.solid || !rcCreateHeightfield(&context, *data.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return false;
+        return failed("creating the height field of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                      " cells failed");
     // Walkable by slope, except the triangles of obstacles, which only block.
     std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
     rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, verts.data(), vertexCount, geometry.triangles.data(),
@@ -124,14 +144,14 @@ bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& setti
         if (!geometry.walkable[static_cast<size_t>(t)]) areas[static_cast<size_t>(t)] = RC_NULL_AREA;
     if (!rcRasterizeTriangles(&context, verts.data(), vertexCount, geometry.triangles.data(), areas.data(), triangleCount,
                               *data.solid, cfg.walkableClimb))
-        return false;
+        return failed("rasterising the triangles failed");
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *data.solid);
     rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *data.solid);
     rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *data.solid);
 
     data.chf = rcAllocCompactHeightfield();
     if (!data.chf || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *data.solid, *data.chf))
-        return false;
+        return failed("building the compact height field failed");
     // Surfaces rasterise hollow: a tall building would leave the ground inside it walkable.
     for (const NavGeometry::Obstacle& obstacle : geometry.obstacles) {
         std::vector<float> footprint;
@@ -139,19 +159,22 @@ bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& setti
         rcMarkConvexPolyArea(&context, footprint.data(), static_cast<int>(obstacle.footprint.size()), obstacle.minY,
                              obstacle.maxY, RC_NULL_AREA, *data.chf);
     }
-    if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *data.chf)) return false;
-    if (!rcBuildDistanceField(&context, *data.chf)) return false;
-    if (!rcBuildRegions(&context, *data.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *data.chf))
+        return failed("eroding the walkable area by the agent radius failed");
+    if (!rcBuildDistanceField(&context, *data.chf)) return failed("building the distance field failed");
+    if (!rcBuildRegions(&context, *data.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("building the regions failed");
     data.contours = rcAllocContourSet();
     if (!data.contours || !rcBuildContours(&context, *data.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *data.contours))
-        return false;
+        return failed("building the contours failed");
     data.polys = rcAllocPolyMesh();
-    if (!data.polys || !rcBuildPolyMesh(&context, *data.contours, cfg.maxVertsPerPoly, *data.polys)) return false;
+    if (!data.polys || !rcBuildPolyMesh(&context, *data.contours, cfg.maxVertsPerPoly, *data.polys))
+        return failed("building the polygon mesh failed");
     data.detail = rcAllocPolyMeshDetail();
     if (!data.detail || !rcBuildPolyMeshDetail(&context, *data.polys, *data.chf, cfg.detailSampleDist,
                                                cfg.detailSampleMaxError, *data.detail))
-        return false;
-    if (data.polys->npolys == 0) return false;
+        return failed("building the detail mesh failed");
+    if (data.polys->npolys == 0) return failed(kNoWalkableSurface);
 
     // Recast's walkable area becomes our area 0, "Walkable".
     for (int i = 0; i < data.polys->npolys; ++i)
@@ -183,18 +206,20 @@ bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& setti
     params.buildBvTree = true;
     unsigned char* navData = nullptr;
     int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return false;
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
+        return failed("creating the navigation mesh data from " + std::to_string(params.polyCount) +
+                      " polygons and " + std::to_string(params.vertCount) + " vertices failed");
 
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
         dtFree(navData);
-        return false;
+        return failed("setting up the navigation mesh failed");
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
         !crowd->init(kMaxAgents, std::max(settings.agentRadius, 0.1f) * 4.0f, mesh.get()))
-        return false;
+        return failed("setting up the path query and the crowd failed");
     // Cheaper avoidance than Detour's default; plenty for characters of one size.
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     avoidance.adaptiveDivs = 5;

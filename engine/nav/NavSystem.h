@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -51,8 +52,14 @@ public:
     static NavSystem& current();
     static NavSystem* find();
 
-    /// Replaces the mesh by one built from `geometry`; false when nothing walkable came out.
+    static constexpr const char* kNoGeometry = "the geometry has no triangles";
+    static constexpr const char* kNoWalkableSurface = "no walkable surface is left";
+    /// Replaces the mesh by one built from `geometry`; false when no mesh came out, and then
+    /// lastBuildFailure() names the step that failed.
     bool build(const NavGeometry& geometry, const NavBuildSettings& settings);
+    /// Why the last build gave no mesh (kNoWalkableSurface, kNoGeometry or a failed step); empty
+    /// after a build that succeeded.
+    [[nodiscard]] const std::string& lastBuildFailure() const { return _lastBuildFailure; }
     [[nodiscard]] bool hasMesh() const;
     std::optional<NavMeshHit> sample(const Vector3& point, float maxDistance, int areaMask) const;
 
@@ -73,6 +80,7 @@ private:
     struct Detour;
     std::unique_ptr<Detour> _detour;
     std::vector<NavAgent*> _agents;
+    std::string _lastBuildFailure;
     int _system = 0;
 };
 

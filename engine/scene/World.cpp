@@ -207,6 +207,7 @@ void World::endDeferredLifecycle() {
     if (_deferDepth == 0 || --_deferDepth > 0) return;
     std::vector<Ref<SceneObject>> objects = std::move(_deferredObjects);
     _deferredObjects.clear();
+    _deferredSet.clear();
     for (auto& object : objects) {
         if (!object || !object->activeInHierarchy()) continue;
         std::vector<Ref<Component>> components;
@@ -217,12 +218,12 @@ void World::endDeferredLifecycle() {
 }
 
 void World::noteCreatedWhileDeferred(SceneObject& object) {
-    for (auto& o : _deferredObjects)
-        if (o.get() == &object) return;
-    _deferredObjects.emplace_back(&object);
+    // A set beside the list: a document may create tens of thousands of objects in one deferral.
+    if (_deferredSet.insert(&object).second) _deferredObjects.emplace_back(&object);
 }
 
 void World::forgetDeferred(SceneObject& object) {
+    if (_deferredSet.erase(&object) == 0) return;
     std::erase_if(_deferredObjects, [&](const Ref<SceneObject>& o) { return !o || o.get() == &object; });
 }
 

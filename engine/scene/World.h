@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -145,6 +146,8 @@ private:
     std::vector<ComponentObserver*> _observers;
     int _deferDepth = 0;
     std::vector<Ref<SceneObject>> _deferredObjects;
+    /// The objects of `_deferredObjects`, for finding one without a search.
+    std::unordered_set<const SceneObject*> _deferredSet;
     std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
     std::vector<std::unique_ptr<Component>> _buriedComponents;
 };

@@ -67,6 +67,25 @@ TEST_F(LocalizationTest, AKeyFindsItsTranslationThroughTheRowIdentifier) {
     EXPECT_EQ(Localization::localized("SETTINGS"), "SETTINGS");
 }
 
+TEST_F(LocalizationTest, LargeTablesTranslateEveryKeyAndKeepTheLastTextOfARepeatedRow) {
+    // Fifty thousand rows, the translations in the opposite order of the keys and each row given
+    // twice (the second text wins in the first one's place).
+    constexpr int kRows = 50'000;
+    std::string keys, translations;
+    for (int i = 0; i < kRows; ++i) keys += std::to_string(i) + ",KEY_" + std::to_string(i) + "\n";
+    for (int i = kRows - 1; i >= 0; --i) translations += std::to_string(i) + ",draft\n";
+    for (int i = kRows - 1; i >= 0; --i) translations += std::to_string(i) + ",Text " + std::to_string(i) + "\n";
+    const auto table = Vexlo::LocalizationTable::parse(translations);
+    ASSERT_EQ(table.rows().size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(table.rows().front(), (std::pair<std::string, std::string>{std::to_string(kRows - 1), "Text 49999"}));
+
+    initOn("de_DE", data(keys, {&text("de", translations)}));
+    int translated = 0;
+    for (int i = 0; i < kRows; ++i)
+        translated += Localization::localized("KEY_" + std::to_string(i)) == "Text " + std::to_string(i);
+    EXPECT_EQ(translated, kRows);
+}
+
 TEST_F(LocalizationTest, BeforeInitAndWithoutAFittingTableEveryKeyComesBackUnchanged) {
     EXPECT_EQ(Localization::localized("PLAY"), "PLAY");
     auto& d = data("12,PLAY", {&text("de-DE", "12,SPIELEN")});

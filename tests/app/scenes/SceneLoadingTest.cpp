@@ -125,7 +125,7 @@ TEST_P(BadSceneTest, ADocumentWithAnErrorFailsNamingTheFileAndTheCurrentSceneSta
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BadSceneTest,
-                         ::testing::Values(BadScene{"Broken", "NoSuchComponent"}, BadScene{"NotJson", "not a JSON object"}),
+                         ::testing::Values(BadScene{"Broken", "NoSuchComponent"}, BadScene{"NotJson", "not valid JSON: parse error at line 1, column"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SceneLoadingTest, AValueErrorFoundWhileBuildingBringsTheReplacedSceneBack) {

@@ -186,6 +186,77 @@ TEST_F(AssetsTest, BadDocumentsNameFileObjectAndFieldAndLeaveNothing) {
     }
 }
 
+TEST_F(AssetsTest, DocumentsBeyondTheirBoundsOrNotJsonAreRefusedWithTheFileAndThePlaceNamed) {
+    const std::string longName(engine::AssetDatabase::kMaxNameBytes + 1, 'n');
+    struct Case {
+        const char* label;
+        std::string document;
+        std::string object;
+        std::string field;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a NaN literal", "{\"root\":{\"name\":\"A\",\n \"transform\":{\"position\":{\"x\":NaN}}}}", "", "",
+         "the document is not valid JSON: parse error at line 2, column 31: syntax error while parsing value - "
+         "invalid literal; last read: '\"x\":N'"},
+        {"a name too long", R"({"root":{"name":"A","children":[{"name":")" + longName + R"("}]}})", "A", "name",
+         "the name holds 1025 bytes, more than the 1024 it may hold"},
+        {"a tag too long", R"({"root":{"name":"A","tag":")" + longName + R"("}})", "A", "tag",
+         "the tag holds 1025 bytes, more than the 1024 it may hold"},
+        {"an id too long", R"({"root":{"name":"A","id":")" + longName + R"("}})", "A", "id",
+         "the id holds 1025 bytes, more than the 1024 it may hold"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = "templates/Bounded" + std::to_string(index++) + ".prefab.json";
+        write(path, c.document);
+        try {
+            engine::instantiate(engine::AssetDatabase::loadPrefab(path));
+            ADD_FAILURE() << c.label << ": loaded";
+        } catch (const engine::DocumentError& e) {
+            EXPECT_EQ(e.file(), path) << c.label;
+            EXPECT_EQ(e.object(), c.object) << c.label;
+            EXPECT_EQ(e.field(), c.field) << c.label;
+            EXPECT_EQ(e.reason(), c.reason) << c.label;
+        }
+    }
+    // The longest name allowed still loads.
+    write("templates/LongName.prefab.json",
+          R"({"root":{"name":")" + std::string(engine::AssetDatabase::kMaxNameBytes, 'n') + R"("}})");
+    EXPECT_EQ(engine::instantiate(engine::AssetDatabase::loadPrefab("templates/LongName.prefab.json")).name().size(),
+              engine::AssetDatabase::kMaxNameBytes);
+
+    // A document larger than a document may be is refused before it is read: a sparse file
+    // costs no disk.
+    write("templates/Huge.prefab.json", R"({"root":{"name":"A"}})");
+    fs::resize_file(_root / "templates/Huge.prefab.json", engine::AssetDatabase::kMaxDocumentBytes + 1);
+    try {
+        (void)engine::AssetDatabase::loadPrefab("templates/Huge.prefab.json");
+        ADD_FAILURE() << "a huge document loaded";
+    } catch (const engine::DocumentError& e) {
+        EXPECT_EQ(e.file(), "templates/Huge.prefab.json");
+        EXPECT_EQ(e.reason(), "the document holds 67108865 bytes, more than the 67108864 a document may hold");
+    }
+}
+
+TEST_F(AssetsTest, ATemplateWithManySiblingsBuildsEveryOneInOrder) {
+    // Twenty thousand children of one root, each with an id another one refers to.
+    constexpr int kChildren = 20'000;
+    std::string text = R"({"root":{"name":"Root","children":[)";
+    for (int i = 0; i < kChildren; ++i)
+        text += (i ? "," : "") + std::string(R"({"name":"C)") + std::to_string(i) + R"(","id":"c)" + std::to_string(i) +
+                R"(","transform":{"position":{"x":)" + std::to_string(i) + "}}}";
+    write("templates/Many.prefab.json", text + "]}}");
+    engine::SceneObject& root = engine::instantiate(engine::AssetDatabase::loadPrefab("templates/Many.prefab.json"));
+    ASSERT_EQ(root.transform().childCount(), static_cast<size_t>(kChildren));
+    int inOrder = 0;
+    for (int i = 0; i < kChildren; ++i) {
+        const engine::Transform* child = root.transform().getChild(i);
+        inOrder += child->name() == "C" + std::to_string(i) && child->localPosition().x == static_cast<float>(i);
+    }
+    EXPECT_EQ(inOrder, kChildren);
+}
+
 TEST_F(AssetsTest, BadDataAssetsAreNotKept) {
     write("data/Wrong.asset.json", R"({"type":"Test.TuningSO","fields":{"speed":true}})");
     write("data/Unknown.asset.json", R"({"type":"Test.Missing"})");

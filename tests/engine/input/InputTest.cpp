@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/input/Input.h"
+#include "engine/input/ReplayInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/EngineFixture.h"
 
@@ -61,6 +65,39 @@ TEST_F(InputTest, TouchesCarryPhasesAndMovement) {
     EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
     step();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, AReplayedFrameWithManyFingersGivesEachItsPhase) {
+    // Twenty thousand fingers go down, then the even ones move, the odd ones hold and new ones
+    // join; then every finger lifts.
+    constexpr int kFingers = 20'000;
+    std::vector<engine::RawTouch> down, next;
+    for (int i = 0; i < kFingers; ++i) down.push_back({i, Vector2(static_cast<float>(i), 0.0f)});
+    for (int i = kFingers - 1; i >= 0; --i)
+        next.push_back({i, Vector2(static_cast<float>(i) + (i % 2 == 0 ? 1.0f : 0.0f), 0.0f)});
+    for (int i = kFingers; i < kFingers + 10; ++i) next.push_back({i, Vector2(0.0f, 5.0f)});
+    engine::InputRecording recording;
+    recording.addFrame(down);
+    recording.addFrame(next);
+    recording.addFrame({});
+    Input::setSource(std::make_shared<engine::ReplayInputSource>(std::move(recording)));
+
+    auto countPhases = [] {
+        std::map<TouchPhase, int> phases;
+        for (const engine::Touch& touch : Input::touches()) ++phases[touch.phase];
+        return phases;
+    };
+    step();
+    EXPECT_EQ(countPhases(), (std::map<TouchPhase, int>{{TouchPhase::Began, kFingers}}));
+    step();
+    EXPECT_EQ(countPhases(), (std::map<TouchPhase, int>{{TouchPhase::Began, 10},
+                                                        {TouchPhase::Moved, kFingers / 2},
+                                                        {TouchPhase::Stationary, kFingers / 2}}));
+    EXPECT_EQ(Input::getTouch(1).fingerId, kFingers - 2);
+    EXPECT_EQ(Input::getTouch(1).deltaPosition, Vector2(1.0f, 0.0f));
+    step();
+    EXPECT_EQ(countPhases(), (std::map<TouchPhase, int>{{TouchPhase::Ended, kFingers + 10}}));
+    EXPECT_EQ(Input::getTouch(0).fingerId, kFingers - 1);
 }
 
 TEST_F(InputTest, MouseKeysWheelAndAxes) {

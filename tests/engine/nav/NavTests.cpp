@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "tests/support/EngineFixture.h"
 
@@ -56,6 +57,39 @@ TEST_F(NavTest, BuildIsLoggedAndCarvesOutTheBuilding) {
     EXPECT_FALSE(NavMesh::samplePosition({0, 4, 0}, 1.0f, walkable));
     EXPECT_FALSE(NavMesh::samplePosition({3.2f, 0, 0}, 0.1f, walkable));
     EXPECT_TRUE(NavMesh::samplePosition({4.0f, 0, 0}, 0.3f, walkable));
+}
+
+TEST_F(NavTest, AFailedBuildNamesWhyThereIsNoMesh) {
+    // A 20 x 20 square as two triangles, walkable or not.
+    auto square = [](bool walkableGround) {
+        engine::NavGeometry geometry;
+        geometry.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+        geometry.triangles = {0, 2, 1, 0, 3, 2};
+        geometry.walkable = {walkableGround, walkableGround};
+        return geometry;
+    };
+    struct Case {
+        const char* label;
+        engine::NavGeometry geometry;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"nothing", engine::NavGeometry{}, engine::NavSystem::kNoGeometry},
+        {"only obstacles", square(false), engine::NavSystem::kNoWalkableSurface},
+        {"ground", square(true), ""},
+    };
+    engine::NavSystem& navigation = engine::NavSystem::current();
+    for (const Case& c : cases) {
+        EXPECT_EQ(navigation.build(c.geometry, {}), c.failure.empty()) << c.label;
+        EXPECT_EQ(navigation.lastBuildFailure(), c.failure) << c.label;
+    }
+
+    // The surface says which: a scene without colliders has no geometry at all.
+    makeObject("Level").addComponent<NavMeshSurface>();
+    step(1);
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning,
+                               "[NavMeshSurface::buildNavMesh] No navigation mesh for Level (NavMeshSurface): the "
+                               "geometry has no triangles."));
 }
 
 TEST_F(NavTest, SamplePositionFoundWithinDistanceOnly) {

@@ -49,8 +49,8 @@ shot() {
 {
     shot 06-win --autoplay --level 1 --seed 3 --lang en
     shot 08-popup --autoplay --level 3 --seed 3 --until popup --lang en
-    # The tip shows once: after it, the loss card shows alone.
-    shot_in 08-popup 07-loss --autoplay --level 5 --seed 3 --lang en
+    # The tip shows once: after it, the loss card shows alone. Idle play (never moving) loses.
+    shot_in 08-popup 07-loss --idle --level 5 --seed 3 --lang en
 } &
 wait
 [ "$(ls "$OUT"/*.png | wc -l)" -ge 13 ] || { echo "some pictures are missing" >&2; exit 1; }

@@ -9,6 +9,7 @@
 #include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -194,3 +195,5 @@ void SceneManager::onActiveSceneChanged(const engine::SceneInfo& current, const 
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::SceneManager)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
@@ -117,3 +118,5 @@ void FollowCameraRig::advance(float deltaTime) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::FollowCameraRig)

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ float RenderSettings::fogEndDistance() { return settings().fogEnd; }
 void RenderSettings::setFogEndDistance(float distance) { settings().fogEnd = distance; }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Light)

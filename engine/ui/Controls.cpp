@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -65,3 +66,8 @@ void Dropdown::onPointerClick(PointerEventData&) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Selectable)
+ENGINE_REFLECT_DEFINE(engine::Button)
+ENGINE_REFLECT_DEFINE(engine::Toggle)
+ENGINE_REFLECT_DEFINE(engine::Dropdown)

@@ -3,6 +3,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -42,3 +43,5 @@ void Projectile::blast() {
     for (Collider* hit : Physics::overlapSphere(transform().position(), kBlastRadius, Layers::HITBOX_LAYER))
         if (auto* damageable = hit->sceneObject().getComponent<IDamageable>()) damageable->applyDamage(damage / 2);
 }
+
+ENGINE_REFLECT_DEFINE(Projectile)

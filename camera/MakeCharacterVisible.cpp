@@ -44,17 +44,19 @@ void MakeCharacterVisible::initialize(engine::Object*, Vexlo::Event<engine::Tran
 
 void MakeCharacterVisible::gameStopped(engine::Object*, Vexlo::Event<engine::Object*>&) { run = false; }
 
-std::shared_ptr<engine::Material> MakeCharacterVisible::materialOf(engine::Transform& building) {
-    auto* renderer = building.sceneObject().getComponent<engine::MeshRenderer>();
-    if (!renderer) renderer = building.sceneObject().getComponentInChildren<engine::MeshRenderer>();
-    return renderer ? renderer->material() : nullptr;
+std::vector<std::shared_ptr<engine::Material>> MakeCharacterVisible::materialsOf(engine::Transform& building) {
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (engine::MeshRenderer* renderer : building.sceneObject().getComponentsInChildren<engine::MeshRenderer>())
+        materials.push_back(renderer->material());
+    return materials;
 }
 
 void MakeCharacterVisible::changeAlpha(float alpha) {
-    if (!_currentBuildingMat) return;
-    engine::Color color = _currentBuildingMat->color();
-    color.a = alpha;
-    _currentBuildingMat->setColor(color);
+    for (const auto& material : _currentBuildingMats) {
+        engine::Color color = material->color();
+        color.a = alpha;
+        material->setColor(color);
+    }
 }
 
 void MakeCharacterVisible::update() {
@@ -67,7 +69,7 @@ void MakeCharacterVisible::update() {
     if (!hitObject.sceneObject().compareTag(kPlayerTag)) {
         if (!_currentBuilding) _currentBuilding = &hitObject;
         if (_currentBuilding.get() != &hitObject) changeAlpha(1.0f);
-        _currentBuildingMat = materialOf(hitObject);
+        if (_currentBuilding.get() != &hitObject || _currentBuildingMats.empty()) _currentBuildingMats = materialsOf(hitObject);
         changeAlpha(_wantedAlpha);
         _currentBuilding = &hitObject;
         return;
@@ -75,7 +77,7 @@ void MakeCharacterVisible::update() {
     if (_currentBuilding) {
         changeAlpha(1.0f);
         _currentBuilding = nullptr;
-        _currentBuildingMat.reset();
+        _currentBuildingMats.clear();
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps the player visible: every frame a ray goes from the camera to the player, and a building
-// that blocks it is made nearly transparent (its renderer's own material alpha, which the
-// renderer draws) until the view is clear again. When the player announces itself it also points
+// that blocks it is made nearly transparent (the own material alpha of its renderer and of its
+// parts' renderers, such as a roof, which the renderer draws) until the view is clear again. When the player announces itself it also points
 // the follow-camera rig at it; the check stops when the level ends (a faded building stays so).
 
 #include <memory>
+#include <vector>
 
 #include "core/Event.h"
 #include "engine/object/Ref.h"
@@ -27,7 +28,7 @@ public:
     void initialize(engine::Object* sender, Vexlo::Event<engine::Transform*>& e);
     /// LEVEL_COMPLETED and LEVEL_FAILED: the check stops.
     void gameStopped(engine::Object* sender, Vexlo::Event<engine::Object*>& e);
-    /// Sets the alpha of the current building's material, keeping its colour.
+    /// Sets the alpha of the current building's materials, keeping their colours.
     void changeAlpha(float alpha);
 
     [[nodiscard]] engine::Transform* currentBuilding() const { return _currentBuilding.get(); }
@@ -39,11 +40,11 @@ public:
     bool run = false;
 
 private:
-    /// The renderer material of the building, or null when it has no renderer.
-    static std::shared_ptr<engine::Material> materialOf(engine::Transform& building);
+    /// The renderer materials of the building and its parts (none when it has no renderer).
+    static std::vector<std::shared_ptr<engine::Material>> materialsOf(engine::Transform& building);
 
     engine::Ref<engine::Transform> _currentBuilding;
-    std::shared_ptr<engine::Material> _currentBuildingMat;
+    std::vector<std::shared_ptr<engine::Material>> _currentBuildingMats;
 
 public:
     ENGINE_REFLECT(MakeCharacterVisible, "MakeCharacterVisible", engine::Component, _player, _camera, _wantedAlpha,

@@ -36,9 +36,32 @@ printf 'LEVEL,Level {0}\nRETRY,Try again, now\r\n,no identifier\n' > "$corpora/f
   --data-dir "$build/fuzz-data" --record "$corpora/fuzz_input_recording/seed-autoplay.rec" > /dev/null 2>&1 ||
   echo "note: no recorded seed for fuzz_input_recording (the arena run failed)"
 
+# Sound files: the game's own short clips (the long music file would only slow every run down).
+mkdir -p "$corpora/fuzz_wav_file" "$corpora/fuzz_ogg_file" "$corpora/fuzz_image"
+for clip in "$root"/assets/Resources/Audio/*.wav; do
+  [ "$(stat -c %s "$clip")" -le 200000 ] && seed fuzz_wav_file "$clip"
+done
+if command -v sox > /dev/null; then
+  sox -n -r 22050 -c 1 "$corpora/fuzz_ogg_file/seed-tone.ogg" synth 0.2 sine 330 ||
+    echo "note: no Ogg seed for fuzz_ogg_file (sox failed)"
+else
+  echo "note: no Ogg seed for fuzz_ogg_file (sox is not installed)"
+fi
+# A 4 x 3 RGBA picture, as the game's screenshots and sprites are stored.
+python3 - "$corpora/fuzz_image/seed-picture.png" <<'PYTHON'
+import struct, sys, zlib
+width, height = 4, 3
+rows = b"".join(b"\0" + bytes(sum(([x * 60, y * 80, 128, 255] for x in range(width)), [])) for y in range(height))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PYTHON
+
 status=0
 for target in fuzz_save_file fuzz_preferences fuzz_scene fuzz_template fuzz_asset fuzz_physics_settings \
-              fuzz_localization_table fuzz_input_recording; do
+              fuzz_localization_table fuzz_input_recording fuzz_wav_file fuzz_ogg_file fuzz_image; do
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/$target" "$corpora/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
        -artifact_prefix="$findings/$target-" -print_final_stats=1 2> "$findings/$target.log"; then

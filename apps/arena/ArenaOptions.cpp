@@ -1,6 +1,7 @@
 #include "apps/arena/ArenaOptions.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 #include "engine/platform/SystemLocale.h"
@@ -62,6 +63,11 @@ std::string checkCombination(const ArenaOptions& o) {
         if (!o.replayFile.empty() || !o.recordFile.empty())
             return "--simulate runs its own matches; it cannot be combined with --record or --replay";
         if (o.frames || o.seconds) return "--simulate plays each match to its end; drop --frames and --seconds";
+        // Every match is planned before the first one runs: their number is bounded like a count.
+        const int levels = o.levels.value_or(1);
+        if (int64_t{*o.simulate} * levels > kMaxCount)
+            return "--simulate " + std::to_string(*o.simulate) + " with --levels " + std::to_string(levels) +
+                   " asks for more than " + std::to_string(kMaxCount) + " matches";
     }
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
     if (!o.screenshotFile.empty()) {
@@ -113,6 +119,11 @@ ParseResult parseArenaOptions(const std::vector<std::string>& args) {
             }
             if (i + 1 >= args.size()) {
                 result.error = name + " needs a value";
+                return false;
+            }
+            // "--log-file --data-dir D" forgot the file: the next option is not a value.
+            if (args[i + 1].rfind("--", 0) == 0) {
+                result.error = name + " needs a value, not the option '" + args[i + 1] + "'";
                 return false;
             }
             out = args[++i];

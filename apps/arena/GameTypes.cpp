@@ -31,6 +31,10 @@
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelSO.h"
+#include "game/look/CharacterPaint.h"
+#include "game/look/CharacterPose.h"
+#include "game/look/Hover.h"
+#include "game/look/LightingLook.h"
 #include "game/look/LookAssets.h"
 #include "game/look/WeatherController.h"
 #include "game/startup/DevPanelButtons.h"
@@ -124,6 +128,11 @@ void registerGameTypes() {
                     Vexlo::UIManager,
                     Vexlo::PopupManager::PopupInfo,
                     Vexlo::PopupManager>();
+    // The look's own components (naming them keeps their registration in the program).
+    (void)CharacterPose::staticType();
+    (void)CharacterPaint::staticType();
+    (void)Hover::staticType();
+    (void)LightingLook::staticType();
 }
 
 }  // namespace arena

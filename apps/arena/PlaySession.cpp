@@ -1,6 +1,9 @@
 #include "apps/arena/PlaySession.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "apps/arena/GameAudio.h"
@@ -55,6 +58,12 @@ T readProperty(const engine::InputRecording& recording, const char* key, const s
 
 }  // namespace
 
+int frameLimitOf(const PlayPlan& plan) {
+    if (plan.frameLimit) return *plan.frameLimit;
+    const int64_t frames = int64_t{plan.levels} * kSecondsPerLevelCap * 60;
+    return static_cast<int>(std::min<int64_t>(frames, std::numeric_limits<int>::max()));
+}
+
 PlayPlan planFromRecording(engine::InputRecording recording, const std::string& source) {
     PlayPlan plan;
     plan.seed = readProperty<uint64_t>(recording, kSeedProperty, source);
@@ -100,7 +109,7 @@ PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autopla
         engine::Input::setSource(input);
         if (plan.onEngineReady) plan.onEngineReady(engine);
 
-        const int frameLimit = plan.frameLimit.value_or(plan.levels * kSecondsPerLevelCap * 60);
+        const int frameLimit = frameLimitOf(plan);
         size_t reported = 0;
         while (outcome.frames < frameLimit && !(replay && replay->finished()) && !(stop && stop())) {
             engine.step(kPlayStep);

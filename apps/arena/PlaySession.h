@@ -58,6 +58,10 @@ struct PlayOutcome {
 PlayOutcome runPlay(const PlayPlan& plan, const std::function<void(const autoplay::MatchResult&)>& onResult,
                     const std::function<bool()>& stop = {});
 
+/// The frames the run may take: the plan's bound, else kSecondsPerLevelCap per level (at most
+/// the largest int, so that many levels never wrap to a run of no frames).
+[[nodiscard]] int frameLimitOf(const PlayPlan& plan);
+
 /// The plan a recording asks for (its seed, first level and levels); raises
 /// engine::InputRecordingError when a property is missing or not a number.
 PlayPlan planFromRecording(engine::InputRecording recording, const std::string& source);

@@ -93,6 +93,9 @@ int play(const arena::ArenaOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and is reported like any failed write) instead of
+    // ending the process half-way through a line.
+    std::signal(SIGXFSZ, SIG_IGN);
     const arena::ParseResult parsed = arena::parseArenaOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "arena: %s\n%s", parsed.error.c_str(), arena::arenaUsage().c_str());

@@ -16,6 +16,16 @@ constexpr const char* kUsage =
     "usage: vexlo-save dump FILE     print the JSON text of a save file\n"
     "       vexlo-save write FILE    write a save file from the JSON text on standard input\n";
 
+bool isValidUtf8(const std::string& text) {
+    // The JSON writer checks the encoding as the game's reader does.
+    try {
+        (void)engine::Json(text).dump();
+        return true;
+    } catch (const engine::Json::exception&) {
+        return false;
+    }
+}
+
 int dump(const std::string& file, std::ostream& out, std::ostream& err) {
     engine::Bytes bytes;
     try {
@@ -24,13 +34,19 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "vexlo-save: " << e.what() << "\n";
         return 1;
     }
+    std::string text;
     try {
-        out << Vexlo::SaveFileFormat::read(bytes);
-        return 0;
+        text = Vexlo::SaveFileFormat::read(bytes);
     } catch (const Vexlo::SaveFileError& e) {
         err << "vexlo-save: '" << file << "' is not a save file: " << e.what() << "\n";
         return 1;
     }
+    if (!isValidUtf8(text)) {
+        err << "vexlo-save: '" << file << "' holds a record whose text is not valid UTF-8; the game refuses it\n";
+        return 1;
+    }
+    out << text;
+    return 0;
 }
 
 int write(const std::string& file, std::istream& in, std::ostream& err) {

@@ -1,5 +1,6 @@
 #version 330 core
-// One directional light with a shadow map, the ambient colour and optional linear fog.
+// One directional light with a shadow map, the ambient colour, an optional point light and rim
+// light, and optional linear fog.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -18,6 +19,11 @@ uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform vec3 uRimColor;        // black when off
+uniform bool uHasPoint;
+uniform vec3 uPointPosition;
+uniform vec3 uPointColor;      // colour times intensity
+uniform float uPointRange;
 
 out vec4 fragColor;
 
@@ -39,6 +45,14 @@ void main() {
     vec3 normal = normalize(vNormal);
     vec3 light = uAmbient;
     if (uHasLight) light += uLightColor * max(dot(normal, -uLightDirection), 0.0) * lightVisibility(normal);
+    // Rim: only where the surface turns nearly edge-on to the eye, so flat ground keeps its shade.
+    float facing = max(dot(normal, normalize(uCameraPosition - vWorld)), 0.0);
+    light += uRimColor * smoothstep(0.5, 0.9, 1.0 - facing);
+    if (uHasPoint) {
+        vec3 toPoint = uPointPosition - vWorld;
+        float reach = clamp(1.0 - length(toPoint) / uPointRange, 0.0, 1.0);
+        light += uPointColor * reach * reach * max(dot(normal, normalize(toPoint)), 0.0);
+    }
     vec3 color = base.rgb * light;
     if (uFog) {
         float f = clamp((distance(vWorld, uCameraPosition) - uFogStart) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);

@@ -38,6 +38,10 @@ AudioClip* AudioClips::load(const std::string& path, AudioClipLoadType loadType)
         clip = AudioClip::load(key, loadType);
     } catch (const AudioLoadError& e) {
         Log::error(std::string("[AudioClips::load] ") + e.what() + "; the sound stays silent.");
+    } catch (const std::exception& e) {
+        // Out of memory or a stream fault: still this one file's failure, not the caller's.
+        Log::error("[AudioClips::load] Cannot load sound file '" + key + "': " + e.what() +
+                   "; the sound stays silent.");
     }
     return clips.emplace(key, std::move(clip)).first->second.get();
 }

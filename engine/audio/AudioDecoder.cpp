@@ -22,6 +22,13 @@ uint32_t le32(const unsigned char* p) {
 }
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
+/// A chunk's four-character name, printable characters only.
+std::string chunkName(const unsigned char* id) {
+    std::string name;
+    for (int i = 0; i < 4; ++i) name += (id[i] >= 0x20 && id[i] < 0x7F) ? static_cast<char>(id[i]) : '?';
+    return "'" + name + "'";
+}
+
 /// RIFF/WAVE with a "fmt " and a "data" chunk; other chunks are skipped.
 class WavDecoder final : public AudioDecoder {
 public:
@@ -41,6 +48,12 @@ public:
                 throw AudioLoadError(path, haveFormat ? "truncated: no data chunk" : "truncated: no fmt chunk");
             const uint32_t size = le32(chunk + 4);
             const uint64_t bodyStart = static_cast<uint64_t>(_in.tellg());
+            const uint64_t bytesLeft = fileSize - bodyStart;
+            // Sizes come from the file: none may reach past its end, so a lying header costs nothing.
+            if (size > bytesLeft)
+                throw AudioLoadError(path, "truncated: the " + chunkName(chunk) + " chunk claims " +
+                                               std::to_string(size) + " bytes but the file ends after " +
+                                               std::to_string(bytesLeft));
             if (std::memcmp(chunk, "fmt ", 4) == 0) {
                 if (size < 16) throw AudioLoadError(path, "fmt chunk too short");
                 std::vector<unsigned char> fmt(size);
@@ -55,10 +68,6 @@ public:
             } else if (std::memcmp(chunk, "data", 4) == 0) {
                 if (!haveFormat) throw AudioLoadError(path, "data chunk before the fmt chunk");
                 checkFormat();
-                if (bodyStart + size > fileSize)
-                    throw AudioLoadError(path, "truncated: the data chunk holds " + std::to_string(size) +
-                                                   " bytes but the file ends after " +
-                                                   std::to_string(fileSize - bodyStart));
                 _dataStart = bodyStart;
                 _frames = size / (static_cast<uint64_t>(_channels) * (_bits / 8));
                 return;

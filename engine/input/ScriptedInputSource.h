@@ -1,28 +1,30 @@
 #pragma once
-// An input source that tests drive: the state set here is what the next frame sees, and it stays
-// until changed (the wheel, which is a per-frame movement, is cleared after each poll).
+// An input source that tests drive: what is set here is what the next frames see, and it stays
+// until changed (the wheel, which is a per-frame movement, is cleared after each poll). Changes
+// are kept in order as a device's events are: a press and its release made between two frames
+// are seen as a press in one frame and a release in the next.
 
-#include "engine/input/InputSource.h"
+#include "engine/input/InputEventQueue.h"
 
 namespace engine {
 
 class ScriptedInputSource final : public InputSource {
 public:
-    void touchDown(int fingerId, const Vector2& position);
+    void touchDown(int fingerId, const Vector2& position) { _events.touchDown(fingerId, position); }
     /// Ignored for a finger that is not down.
-    void touchMove(int fingerId, const Vector2& position);
-    void touchUp(int fingerId);
+    void touchMove(int fingerId, const Vector2& position) { _events.touchMove(fingerId, position); }
+    void touchUp(int fingerId) { _events.touchUp(fingerId); }
 
-    void setMousePosition(const Vector2& position) { _state.mousePosition = position; }
-    void setMouseButton(MouseButton button, bool down);
-    void scroll(const Vector2& delta) { _state.mouseScrollDelta += delta; }
-    void setKey(KeyCode key, bool down);
-    void setAxis(GamepadAxis axis, float value) { _state.axes[axis] = value; }
+    void setMousePosition(const Vector2& position) { _events.mousePosition(position); }
+    void setMouseButton(MouseButton button, bool down) { _events.mouseButton(button, down); }
+    void scroll(const Vector2& delta) { _events.scroll(delta); }
+    void setKey(KeyCode key, bool down) { _events.key(key, down); }
+    void setAxis(GamepadAxis axis, float value) { _events.axis(axis, value); }
 
-    RawInputState poll() override;
+    RawInputState poll() override { return _events.takeFrame(); }
 
 private:
-    RawInputState _state;
+    InputEventQueue _events;
 };
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/platform/Analytics.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -36,10 +36,14 @@ void LocalAnalytics::append(const nlohmann::json& line) {
     const std::filesystem::path path = file();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
     // Texts that are not UTF-8 are replaced rather than failing the whole line.
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) Log::warning("[LocalAnalytics::append] Could not write '" + path.string() + "'; the moment is not kept.");
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    try {
+        // One whole line or nothing, so a failed write leaves no half line before the next.
+        Files::appendWhole(path.string(), Bytes(text.begin(), text.end()));
+    } catch (const FileError& e) {
+        Log::warning("[LocalAnalytics::append] " + std::string(e.what()) + "; the moment is not kept.");
+    }
 }
 
 AnalyticsService& Analytics::service() { return *installed(); }

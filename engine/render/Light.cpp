@@ -12,6 +12,7 @@ struct RenderSettingsState {
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
+    Color rimLight{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 RenderSettingsState& settings() { return Engine::current().service<RenderSettingsState>(); }
@@ -31,6 +32,8 @@ float RenderSettings::fogStartDistance() { return settings().fogStart; }
 void RenderSettings::setFogStartDistance(float distance) { settings().fogStart = distance; }
 float RenderSettings::fogEndDistance() { return settings().fogEnd; }
 void RenderSettings::setFogEndDistance(float distance) { settings().fogEnd = distance; }
+Color RenderSettings::rimLight() { return settings().rimLight; }
+void RenderSettings::setRimLight(const Color& color) { settings().rimLight = color; }
 
 }  // namespace engine
 

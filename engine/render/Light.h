@@ -39,6 +39,10 @@ public:
     static void setFogStartDistance(float distance);
     static float fogEndDistance();
     static void setFogEndDistance(float distance);
+    /// Light on the outline of lit meshes (where they turn away from the camera), so round
+    /// shapes stand out from a dark ground; black, so off, by default.
+    static Color rimLight();
+    static void setRimLight(const Color& color);
 };
 
 }  // namespace engine

@@ -54,6 +54,11 @@ struct GpuTexture {
 struct DirectionalLight {
     Vector3 direction{0.0f, -1.0f, 0.0f};
     Vector3 color{0.0f};
+    /// The first point light, if any: a glow around one spot (the player's at night).
+    bool hasPoint = false;
+    Vector3 pointPosition{0.0f};
+    Vector3 pointColor{0.0f};
+    float pointRange = 1.0f;
 };
 
 void uploadRgba(GLuint id, const Texture2D& texture) {
@@ -428,6 +433,12 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     lit->set("uFogColor", Vector3(fog.r, fog.g, fog.b));
     lit->set("uFogStart", RenderSettings::fogStartDistance());
     lit->set("uFogEnd", RenderSettings::fogEndDistance());
+    const Color rim = RenderSettings::rimLight();
+    lit->set("uRimColor", Vector3(rim.r, rim.g, rim.b));
+    lit->set("uHasPoint", light.hasPoint ? 1 : 0);
+    lit->set("uPointPosition", light.pointPosition);
+    lit->set("uPointColor", light.pointColor);
+    lit->set("uPointRange", light.pointRange);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
 
@@ -473,13 +484,21 @@ void Renderer::Device::collectCanvases(std::vector<const Canvas*>& overlays, std
 }
 
 bool Renderer::Device::findLight(DirectionalLight& light) {
-    for (Light* l : World::current().findObjectsOfType<Light>())
-        if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
+    bool found = false;
+    for (Light* l : World::current().findObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == LightType::Directional && !found) {
             light.direction = math::normalized(l->transform().forward());
             light.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            return true;
+            found = true;
+        } else if (l->type == LightType::Point && !light.hasPoint && l->intensity > 0.0f && l->range > 0.0f) {
+            light.hasPoint = true;
+            light.pointPosition = l->transform().position();
+            light.pointColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            light.pointRange = l->range;
         }
-    return false;
+    }
+    return found;
 }
 
 void Renderer::Device::renderSingle(Camera& camera) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/Log.h"
 
@@ -18,6 +19,14 @@ Texture2D::Texture2D(int width, int height, Color fill, std::string name)
 
 std::shared_ptr<Texture2D> Texture2D::loadImage(const std::filesystem::path& path) {
     int width = 0, height = 0, channels = 0;
+    // The header's size is checked before the pixels are decoded: a few bytes may claim gigabytes.
+    if (stbi_info(path.string().c_str(), &width, &height, &channels) &&
+        (width > kMaxImageSide || height > kMaxImageSide)) {
+        Log::error("[Texture2D] Cannot load the image '" + path.string() + "': it claims " + std::to_string(width) +
+                   " x " + std::to_string(height) + " pixels, larger than " + std::to_string(kMaxImageSide) +
+                   " on a side; drawing a placeholder instead.");
+        return placeholder();
+    }
     unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
     if (!data) {
         Log::error("[Texture2D] Cannot load the image '" + path.string() + "': " + stbi_failure_reason() +

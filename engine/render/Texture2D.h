@@ -17,6 +17,8 @@ public:
     /// A width x height texture, every pixel `fill`. Negative sizes count as 0.
     Texture2D(int width, int height, Color fill = Color::clear(), std::string name = {});
 
+    /// The widest and tallest image read from a file.
+    static constexpr int kMaxImageSide = 4096;
     /// Reads a PNG (or another image stb_image knows). A missing or broken file logs an error
     /// naming it and gives the visible placeholder instead, so the game goes on.
     static std::shared_ptr<Texture2D> loadImage(const std::filesystem::path& path);

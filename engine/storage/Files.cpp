@@ -107,6 +107,21 @@ void Files::writeAll(const std::string& path, const Bytes& bytes) {
     if (fd.close() != 0) fail("Could not write file", path, errno);
 }
 
+void Files::appendWhole(const std::string& path, const Bytes& bytes) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (fd.get() < 0) fail("Could not open file", path, errno);
+    struct stat before {};
+    if (::fstat(fd.get(), &before) != 0) fail("Could not read the size of file", path, errno);
+    try {
+        writeFully(fd.get(), bytes.data(), bytes.size(), path);
+    } catch (const FileError&) {
+        // A record cut short (disk full, size limit) would spoil the next one: take it back.
+        (void)::ftruncate(fd.get(), before.st_size);
+        throw;
+    }
+    if (fd.close() != 0) fail("Could not write file", path, errno);
+}
+
 void Files::writeAtomically(const std::string& path, const Bytes& bytes) {
     const std::string temporary = path + ".tmp";
     {

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] static Bytes readAll(const std::string& path);
     /// Creates the file, replacing any old one, in place (used for scratch files only).
     static void writeAll(const std::string& path, const Bytes& bytes);
+    /// Appends all of `bytes` to the file (created when missing) or, when a write fails, none of
+    /// them: the file is cut back to its old length. FileError on failure.
+    static void appendWhole(const std::string& path, const Bytes& bytes);
     /// Replaces the file so that a crash at any point leaves either the old or the new contents:
     /// writes "<path>.tmp" in the same folder, flushes and syncs it, renames it over `path`, then
     /// syncs the folder. FileError on failure; the old file is then untouched.

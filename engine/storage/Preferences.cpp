@@ -34,9 +34,18 @@ std::optional<int32_t> wholeNumber(const nlohmann::json& value) {
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
     if (!Files::exists(_file.string())) return;
     const std::string path = _file.string();
+    Bytes bytes;
+    try {
+        bytes = Files::readAll(path);
+    } catch (const FileError& e) {
+        // Not read, so not known to be broken: the file stays as it is and this run writes none.
+        _keepFileThisRun = true;
+        Log::error(std::string("[PreferenceStore] ") + e.what() +
+                   ". The file is left as it is and will not be written during this run.");
+        return;
+    }
     nlohmann::json json;
     try {
-        const Bytes bytes = Files::readAll(path);
         json = nlohmann::json::parse(bytes.begin(), bytes.end());
         if (!json.is_object()) throw std::runtime_error("the file does not hold an object of keys");
     } catch (const std::exception& e) {
@@ -101,6 +110,7 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::write() const {
+    if (_keepFileThisRun) return;  // values live in memory only; the unread file must not be replaced
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : _unreadable) json[key] = value;
     for (auto& [key, value] : _values) json[key] = value;

@@ -37,6 +37,8 @@ private:
     std::map<std::string, int32_t> _values;
     /// Values of the file that are not integers in range, kept so that writing loses nothing.
     std::map<std::string, nlohmann::json> _unreadable;
+    /// The file exists but could not be read (no permission, an I/O error).
+    bool _keepFileThisRun = false;
 };
 
 /// The store of the current data folder (reopened when the folder changes, as between tests).

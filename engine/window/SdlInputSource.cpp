@@ -50,26 +50,15 @@ Vector2 SdlInputSource::toScreen(float windowX, float windowY) const {
     return {windowX * sx, static_cast<float>(_drawableHeight) - windowY * sy};
 }
 
-void SdlInputSource::updateTouch(int fingerId, const Vector2& position) {
-    for (RawTouch& touch : _state.touches)
-        if (touch.fingerId == fingerId) {
-            touch.position = position;
-            return;
-        }
-    _state.touches.push_back(RawTouch{fingerId, position});
-}
-
-void SdlInputSource::removeTouch(int fingerId) {
-    std::erase_if(_state.touches, [fingerId](const RawTouch& t) { return t.fingerId == fingerId; });
-}
-
 void SdlInputSource::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
-            _state.mousePosition = toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            if (_mouseDown) updateTouch(0, _state.mousePosition);
+            const Vector2 position = toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            _events.mousePosition(position);
+            if (_mouseDown) _events.touchMove(0, position);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
@@ -77,18 +66,18 @@ void SdlInputSource::handle(const SDL_Event& event) {
             const MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
                                        : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                                                   : MouseButton::Left;
-            if (down) _state.mouseButtons.insert(button);
-            else _state.mouseButtons.erase(button);
-            _state.mousePosition = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const Vector2 position = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            _events.mousePosition(position);
+            _events.mouseButton(button, down);
             if (button == MouseButton::Left) {
                 _mouseDown = down;
-                if (down) updateTouch(0, _state.mousePosition);
-                else removeTouch(0);
+                if (down) _events.touchDown(0, position);
+                else _events.touchUp(0);
             }
             break;
         }
         case SDL_MOUSEWHEEL:
-            _state.mouseScrollDelta += Vector2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
+            _events.scroll(Vector2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -103,11 +92,11 @@ void SdlInputSource::handle(const SDL_Event& event) {
             const Vector2 position(event.tfinger.x * static_cast<float>(_drawableWidth),
                                    (1.0f - event.tfinger.y) * static_cast<float>(_drawableHeight));
             if (event.type == SDL_FINGERUP) {
-                removeTouch(it->second);
+                _events.touchUp(it->second);
                 _fingerIds.erase(it);
                 if (_fingerIds.empty()) _nextFingerId = 1;
             } else {
-                updateTouch(it->second, position);
+                _events.touchDown(it->second, position);
             }
             break;
         }
@@ -115,8 +104,7 @@ void SdlInputSource::handle(const SDL_Event& event) {
         case SDL_KEYUP: {
             KeyCode key{};
             if (!keyFor(event.key.keysym.scancode, key)) break;
-            if (event.type == SDL_KEYDOWN) _state.keys.insert(key);
-            else _state.keys.erase(key);
+            _events.key(key, event.type == SDL_KEYDOWN);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -126,36 +114,30 @@ void SdlInputSource::handle(const SDL_Event& event) {
             if (_controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == _controller) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
                 _controller = nullptr;
-                _state.axes.clear();
+                _events.clearAxes();
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
             float value = static_cast<float>(event.caxis.value) / kStickRange;
             if (std::abs(value) < kStickDeadZone) value = 0.0f;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _state.axes[GamepadAxis::LeftX] = value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _events.axis(GamepadAxis::LeftX, value);
             // The device reports down as positive; the game's axis points up.
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _state.axes[GamepadAxis::LeftY] = -value;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) _state.axes[GamepadAxis::RightX] = value;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) _state.axes[GamepadAxis::RightY] = -value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _events.axis(GamepadAxis::LeftY, -value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) _events.axis(GamepadAxis::RightX, value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) _events.axis(GamepadAxis::RightY, -value);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             // The controller's B button is the back action, like Escape.
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                if (event.type == SDL_CONTROLLERBUTTONDOWN) _state.keys.insert(KeyCode::Escape);
-                else _state.keys.erase(KeyCode::Escape);
-            }
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                _events.key(KeyCode::Escape, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default:
             break;
     }
 }
 
-RawInputState SdlInputSource::poll() {
-    RawInputState frame = _state;
-    _state.mouseScrollDelta = Vector2(0.0f);
-    return frame;
-}
+RawInputState SdlInputSource::poll() { return _events.takeFrame(); }
 
 }  // namespace engine

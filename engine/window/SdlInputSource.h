@@ -1,13 +1,14 @@
 #pragma once
 // Input from the window's devices: the mouse is finger 0, touch screens add a finger each (ids
 // from 1), keys and a game controller's left stick and buttons. The window hands every device
-// event to `handle`; the engine polls the state once per frame.
+// event to `handle`; the engine polls once per frame and sees the events in order, a press and
+// its release from the same batch of events in two frames.
 
 #include <cstdint>
 #include <map>
 #include <utility>
 
-#include "engine/input/InputSource.h"
+#include "engine/input/InputEventQueue.h"
 
 union SDL_Event;
 
@@ -27,10 +28,8 @@ public:
 private:
     /// Window coordinates (origin top left) to screen pixels (origin bottom left).
     [[nodiscard]] Vector2 toScreen(float windowX, float windowY) const;
-    void updateTouch(int fingerId, const Vector2& position);
-    void removeTouch(int fingerId);
 
-    RawInputState _state;
+    InputEventQueue _events;
     int _drawableWidth = 1, _drawableHeight = 1, _windowWidth = 1, _windowHeight = 1;
     bool _mouseDown = false;
     /// SDL's touch device and finger ids to the game's finger ids.

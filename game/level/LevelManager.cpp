@@ -1,5 +1,8 @@
 #include "game/level/LevelManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/reflect/ReflectDefine.h"
 
@@ -20,6 +23,12 @@ void LevelManager::initialize() {
 
 LevelSO* LevelManager::nextLevel() {
     if (_levels.empty()) return nullptr;
+    if (_dataSO && _dataSO->level == std::numeric_limits<int32_t>::max()) {
+        // The record holds a 32-bit number: at its largest the level number stays, and so does the level.
+        engine::Log::warning(kLevelNumberAtItsLargest);
+        if (_database) _database->saveGame();
+        return currentLevel();
+    }
     if (_dataSO) _dataSO->level += 1;
     _levelIndex = (_levelIndex + 1) % static_cast<int>(_levels.size());
     if (_database) _database->saveGame();

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] int levelIndex() const { return _levelIndex; }
 
     static constexpr const char* kNoLevels = "[LevelManager::initialize] Level count is zero!";
+    static constexpr const char* kLevelNumberAtItsLargest =
+        "[LevelManager::nextLevel] The level number is at its largest (2147483647); it stays there.";
 
 private:
     /// (level - 1) modulo the level count, never negative.

@@ -34,7 +34,8 @@ void Projectile::onTriggerEnter(Collider& other) {
 }
 
 void Projectile::hide() {
-    if (auto* renderer = sceneObject().getComponent<MeshRenderer>()) renderer->setEnabled(false);
+    // The projectile and what it draws with it (its trail).
+    for (MeshRenderer* renderer : sceneObject().getComponentsInChildren<MeshRenderer>()) renderer->setEnabled(false);
     if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(false);
     if (auto* body = sceneObject().getComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::FreezeAll);
 }

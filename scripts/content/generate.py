@@ -15,6 +15,7 @@ that is the case). Tuning values sit in LEVELS, GUNS, BOT_KINDS and PICKUPS belo
 """
 
 import json
+import math
 import os
 import re
 import sys
@@ -25,7 +26,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # Physics layers (numbers; the masks in game/shared/Layers.h are 1 << number).
 DEFAULT, PLAYER, COLLECTABLE, HITBOX, ENEMY, BULLET, BUILDING, GRENADE, ZONE = 0, 7, 9, 10, 11, 12, 13, 14, 15
 SHAPE = {"Sphere": 0, "Capsule": 1, "Cylinder": 2, "Cube": 3, "Plane": 4, "Quad": 5}
-LIGHT_DIRECTIONAL = 1  # engine.Light types: Spot 0, Directional 1, Point 2 (the default)
+LIGHT_DIRECTIONAL, LIGHT_POINT = 1, 2  # engine.Light types: Spot 0, Directional 1, Point 2 (the default)
 
 # ---- what the C++ sources declare ----------------------------------------------------------------
 
@@ -211,33 +212,47 @@ GUNS = [
 ]
 PROJECTILES = {
     # name: (kind 0 bullet / 1 grenade, damage, radius, colour)
-    "Bullet": (0, 8, 0.1, color(1.0, 0.85, 0.2)),
-    "Pellet": (0, 7, 0.08, color(1.0, 0.6, 0.2)),
-    "Grenade": (1, 20, 0.18, color(0.2, 0.25, 0.15)),
+    "Bullet": (0, 8, 0.1, color(1.0, 0.9, 0.35)),
+    "Pellet": (0, 7, 0.08, color(1.0, 0.7, 0.3)),
+    "Grenade": (1, 20, 0.18, color(0.25, 0.3, 0.18)),
 }
 
 
 def projectile_template(name):
     kind, damage, radius, rgba = PROJECTILES[name]
     grenade = kind == 1
+    size = radius * 2
     components = [
         comp("engine.SphereCollider", {"_radius": radius, "_isTrigger": True}),
         # Contacts need a body on one side; bullets fly on their impulse without gravity, the
         # grenade is carried by its throw.
         comp("engine.Rigidbody", {"_mass": 0.05, "_useGravity": False, "_isKinematic": grenade}),
-        comp("Projectile", {"_type": kind, "damage": damage}),
+        comp("Projectile", {"_type": kind, "damage": damage, "_destroyParticle": ref("impact")}),
         comp("Louncher") if grenade else None,
         comp("engine.PrimitiveShape", {"shape": SHAPE["Sphere"], "color": rgba}),
     ]
+    # The impact: sparks and a white flash where it strikes (a blast for the grenade).
+    impact = comp("engine.ParticleEffect", {"duration": 0.45 if grenade else 0.22, "radius": 2.2 if grenade else 0.6,
+                                            "color": color(1.0, 0.75, 0.3) if grenade else color(1.0, 0.97, 0.85)},
+                  cid="impact")
+    children = []
+    if not grenade:
+        # A bright streak behind the bullet (it flies along its forward axis), seen by night too.
+        children.append(shape("Cube", color(rgba["r"], rgba["g"], rgba["b"], 0.55), "Trail",
+                              position=vec(0, 0, -2.6), scale=vec(0.45, 0.45, 5.0)))
     template("templates/projectiles/%s.prefab.json" % name,
-             obj(name, components, layer=GRENADE if grenade else BULLET, scale=vec(radius * 2, radius * 2, radius * 2)))
+             obj(name, components + [impact], children, layer=GRENADE if grenade else BULLET,
+                 scale=vec(size, size, size)))
 
 
 def gun_model(gun, oid=None, active=None):
     """A gun as a character holds it: the muzzle must be the first child."""
+    muzzle = (oid + "Muzzle") if oid else "muzzle"
     return obj(gun["name"], [comp("Gun", {"gunSO": asset("data/guns/%s.asset.json" % gun["name"]),
-                                          "muzzle": ref(oid + "Muzzle") if oid else ref("muzzle")})],
-               children=[obj("Muzzle", oid=(oid + "Muzzle") if oid else "muzzle", position=vec(0, 0, 0.55)),
+                                          "muzzle": ref(muzzle), "particle": ref(muzzle + "Flash")})],
+               children=[obj("Muzzle", [comp("engine.ParticleEffect", {"duration": 0.06, "radius": 0.45,
+                                                                      "color": color(1.0, 0.9, 0.45)},
+                                             cid=muzzle + "Flash")], oid=muzzle, position=vec(0, 0, 0.55)),
                          shape("Cube", gun["color"], "Body", position=vec(0, 0, 0.2), scale=vec(0.14, 0.14, 0.6))],
                oid=oid, active=active)
 
@@ -267,17 +282,36 @@ for _gun in GUNS:
     PICKUPS[_gun["name"] + "PickUp"] = (_gun["name"], 0, 0, False, "Cube", _gun["color"])
 
 
+def pickup_icon(name, gun, power, rgba):
+    """What a pick-up shows, so a glance tells what it gives: the gun itself, a cross for health,
+    a double arrow for damage; power-ups are larger and sit in a faint halo."""
+    if gun:
+        body = next(g for g in GUNS if g["name"] == gun)["color"]
+        parts = [shape("Cube", body, "Gun", position=vec(0, 0, 0), scale=vec(0.22, 0.22, 0.9)),
+                 shape("Cube", shade(body, 0.7), "Grip", position=vec(0, -0.2, -0.2), scale=vec(0.16, 0.3, 0.16))]
+    elif "Health" in name:
+        parts = [shape("Cube", rgba, "Bar", scale=vec(0.6, 0.2, 0.2)), shape("Cube", rgba, "Post", scale=vec(0.2, 0.6, 0.2))]
+    else:
+        parts = [shape("Cube", rgba, "Head%d" % i, position=vec(0, 0.22 * i - 0.1, 0), rotation=vec(0, 0, 45),
+                       scale=vec(0.32, 0.32, 0.2)) for i in range(2)]
+    scale = 1.35 if power else 1.0
+    if power:
+        parts.append(shape("Sphere", color(rgba["r"], rgba["g"], rgba["b"], 0.28), "Halo", scale=vec(1.0, 1.0, 1.0)))
+    return obj("Model", [comp("Hover", {"_height": 0.12, "_rate": 0.7, "_turnSpeed": 100.0})], children=parts,
+               position=vec(0, 0.45, 0), scale=vec(scale, scale, scale))
+
+
 def pickups():
     for name, (gun, damage, health, power, kind, rgba) in PICKUPS.items():
         fields = {"plusDamage": damage, "plusHealth": health, "_powerUp": power}
         if gun:
             fields["gun"] = prefab("templates/guns/%s.prefab.json" % gun)
-        size = 0.7 if power else 0.55
         template("templates/pickups/%s.prefab.json" % name, obj(name, [
             comp("engine.SphereCollider", {"_radius": 0.7, "_isTrigger": True}),
             comp("Collectable", fields),
-        ], children=[shape(kind, rgba, "Model", position=vec(0, 0.2, 0), scale=vec(size, size, size),
-                           rotation=vec(0, 45, 0))], layer=COLLECTABLE))
+        ], children=[pickup_icon(name, gun, power, rgba),
+                     shape("Cylinder", color(0, 0, 0, 0.25), "Spot", position=vec(0, 0.02 - 0.5, 0),
+                           scale=vec(0.8, 0.01, 0.8))], layer=COLLECTABLE))
 
 
 def pickup_path(name):
@@ -293,6 +327,59 @@ def world_label(name, oid, height, component):
     """A world-space canvas above the head with one element (the health bar or the name)."""
     return obj(name, [comp("engine.Canvas", {"renderMode": 1})], children=[component], oid=oid,
                position=vec(0, height, 0), rect={"_sizeDelta": {"x": 1.2, "y": 0.25}})
+
+
+SKIN = color(1.0, 0.82, 0.66)
+PLAYER_BLUE = color(0x2F / 255, 0x80 / 255, 0xED / 255)
+
+
+def shade(rgba, factor):
+    return color(round(rgba["r"] * factor, 4), round(rgba["g"] * factor, 4), round(rgba["b"] * factor, 4), rgba["a"])
+
+
+def limb(name, oid, pivot, part_rgba, length, width, rotation=None, hand=False):
+    """A leg or an arm: a pivot at the hip or shoulder with the limb hanging below it."""
+    parts = [shape("Cube", part_rgba, "Part", oid=oid + "Part", position=vec(0, -length / 2, 0),
+                   scale=vec(width, length, width * 1.1))]
+    if hand:
+        parts.append(shape("Sphere", SKIN, "Fist", position=vec(0, -length, 0), scale=vec(0.13, 0.13, 0.13)))
+    return obj(name, children=parts, oid=oid, position=pivot, rotation=rotation)
+
+
+def figure(body_rgba, is_player):
+    """The character's model (hidden at death, with everything in it): a low-poly figure of about
+    1.8 m with hips, legs, a chest, a head and two arms, the right one reaching the gun in the
+    hand; the pose component swings the limbs while it walks. The player stands on a white ring."""
+    dark = shade(body_rgba, 0.55)
+    torso = obj("Torso", oid="torso", children=[
+        shape("Cube", body_rgba, "Chest", oid="chest", position=vec(0, 1.16, 0), scale=vec(0.52, 0.56, 0.32)),
+        shape("Cube", shade(body_rgba, 0.8), "Belt", oid="belt", position=vec(0, 0.86, 0), scale=vec(0.48, 0.1, 0.3)),
+        shape("Sphere", SKIN, "Head", position=vec(0, 1.62, 0.02), scale=vec(0.36, 0.38, 0.36)),
+        # A cap in the character's colour reads from above, where the camera is.
+        shape("Sphere", body_rgba, "Cap", oid="cap", position=vec(0, 1.72, 0.0), scale=vec(0.38, 0.2, 0.38)),
+        limb("LeftArm", "leftArm", vec(-0.33, 1.38, 0), body_rgba, 0.5, 0.14, hand=True),
+        # The gun hand: the arm reaches forward to where the guns are held.
+        limb("RightArm", "rightArm", vec(0.33, 1.38, 0), body_rgba, 0.38, 0.14, rotation=vec(-42, 0, 0), hand=True),
+    ])
+    children = [
+        torso,
+        limb("LeftLeg", "leftLeg", vec(-0.13, 0.8, 0), dark, 0.78, 0.19),
+        limb("RightLeg", "rightLeg", vec(0.13, 0.8, 0), dark, 0.78, 0.19),
+    ]
+    if is_player:
+        # A dashed white ring on the ground marks the player.
+        children.append(obj("Ring", children=[
+            shape("Cube", color(1, 1, 1), "Dash", position=vec(round(0.7 * math.sin(a), 3), 0.03, round(0.7 * math.cos(a), 3)),
+                  rotation=vec(0, round(math.degrees(a), 2), 0), scale=vec(0.2, 0.02, 0.08))
+            for a in [2 * math.pi * i / 14 for i in range(14)]]))
+    components = [comp("CharacterPose", {"_leftLeg": ref("leftLeg"), "_rightLeg": ref("rightLeg"),
+                                         "_freeArm": ref("leftArm"), "_body": ref("torso"),
+                                         "_fullSpeed": 4.0, "_strideLength": 1.6, "_swing": 35.0})]
+    if not is_player:
+        components.append(comp("CharacterPaint", {
+            "_main": [ref(i) for i in ("chest", "cap", "leftArmPart", "rightArmPart")],
+            "_dark": [ref(i) for i in ("leftLegPart", "rightLegPart", "belt")]}))
+    return obj("Model", components, children, oid="model")
 
 
 def character(name, tag, layer, body_rgba, controller, is_player):
@@ -318,8 +405,7 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         controller_type = "EnemyController"
     agent_speed = controller.get("_playerSpeed", 3.5)
     children = [
-        shape("Capsule", body_rgba, "Model", oid="model", position=vec(0, 1, 0), scale=vec(0.8, 0.5, 0.8)),
-        shape("Sphere", color(1.0, 0.85, 0.7), "Head", position=vec(0, 1.75, 0.1), scale=vec(0.45, 0.45, 0.45)),
+        figure(body_rgba, is_player),
         shape("Cylinder", color(0, 0, 0, 0.35), "Shadow", oid="shadow", position=vec(0, 0.01, 0),
               scale=vec(1.0, 0.01, 1.0)),
         obj("HitBox", [comp("engine.CapsuleCollider", {"_center": vec(0, 1, 0), "_radius": 0.5, "_height": 2.0,
@@ -337,6 +423,11 @@ def character(name, tag, layer, body_rgba, controller, is_player):
                                                position=vec(0, -3, 0), scale=vec(0.8, 0.12, 0.8),
                                                rotation=vec(90, 0, 0))]),
     ]
+    if is_player:
+        # The light around the player; the level's lighting turns it up at night.
+        children.append(obj("Glow", [comp("engine.Light", {"type": LIGHT_POINT, "color": color(1.0, 0.92, 0.8),
+                                                           "intensity": 0.0, "range": 7.0}, cid="glow")],
+                            position=vec(0, 2.2, 0)))
     if not is_player:
         children.append(shape("Sphere", color(1.0, 0.9, 0.1), "Emoji", oid="emoji", position=vec(0, 2.6, 0),
                               scale=vec(0.35, 0.35, 0.35)))
@@ -367,7 +458,7 @@ def character(name, tag, layer, body_rgba, controller, is_player):
 
 
 def player_object(level, position):
-    return character("Player", "Player", PLAYER, color(0.2, 0.45, 0.95), {
+    return character("Player", "Player", PLAYER, PLAYER_BLUE, {
         "_playerSpeed": 5.0, "_shootRange": level.get("playerShootRange", 6.0), "_playerMaxHealth": level["playerHealth"], "_currentDamage": 0,
     }, True) | {"id": "player", "transform": {"position": position}}
 
@@ -468,28 +559,106 @@ def state_canvas(level):
                ], rect={})
 
 
+def hex_color(text, a=1.0):
+    return color(round(int(text[0:2], 16) / 255, 4), round(int(text[2:4], 16) / 255, 4),
+                 round(int(text[4:6], 16) / 255, 4), a)
+
+
+# One look per level: the arena floor (checker of two shades), the land around it, the walls,
+# the buildings' bodies (their roofs a fifth darker) and the props outside the walls.
+PALETTES = {
+    1: {"ground": "8BD36B", "tile": "7FC85F", "land": "6DB55A", "wall": "F2E6D0",
+        "buildings": ["F6B26B", "6FA8DC", "E06666", "93C47D", "FFD966"], "prop": "tree", "leaves": "4E9A3E"},
+    2: {"ground": "E9D7A5", "tile": "E0CB93", "land": "D8C08A", "wall": "F7EEDC",
+        "buildings": ["E69A5C", "D9746A", "F2C66D", "A8C686", "8FB8DE"], "prop": "cactus", "leaves": "5E9E4A"},
+    3: {"ground": "D5DEE8", "tile": "C9D3DF", "land": "BCC8D6", "wall": "F4F7FA",
+        "buildings": ["6FA8DC", "E06666", "8E7CC3", "76A5AF", "F6B26B"], "prop": "pine", "leaves": "3E7A5A"},
+    4: {"ground": "C9B27C", "tile": "BDA46D", "land": "A98F5A", "wall": "F2E6D0",
+        "buildings": ["E69138", "CC4125", "F1C232", "6AA84F", "A64D79"], "prop": "tree", "leaves": "D9822B"},
+    5: {"ground": "9FA8B8", "tile": "949DAE", "land": "6E7585", "wall": "D9DDE6",
+        "buildings": ["8E7CC3", "6FA8DC", "E06666", "76A5AF", "FFD966"], "prop": "lamp", "leaves": "FFE9A8"},
+}
+
+
+def prop(kind, leaves, name, x, z, size):
+    """A prop outside the walls: no collider, it only fills the view beyond the arena."""
+    trunk = hex_color("8B5A3C")
+    if kind == "tree":
+        parts = [shape("Cylinder", trunk, "Trunk", position=vec(0, 0.8 * size, 0), scale=vec(0.35 * size, 0.8 * size, 0.35 * size)),
+                 shape("Sphere", hex_color(leaves), "Crown", position=vec(0, 2.2 * size, 0), scale=vec(2.0 * size, 1.8 * size, 2.0 * size))]
+    elif kind == "pine":
+        parts = [shape("Cylinder", trunk, "Trunk", position=vec(0, 0.5 * size, 0), scale=vec(0.3 * size, 0.5 * size, 0.3 * size))]
+        parts += [shape("Cube", hex_color(leaves), "Tier%d" % i, position=vec(0, (1.2 + 0.8 * i) * size, 0),
+                        rotation=vec(0, 45 * i, 0), scale=vec((1.8 - 0.45 * i) * size, 0.7 * size, (1.8 - 0.45 * i) * size))
+                  for i in range(3)]
+    elif kind == "cactus":
+        green = hex_color(leaves)
+        parts = [shape("Capsule", green, "Stem", position=vec(0, 1.2 * size, 0), scale=vec(0.6 * size, 1.2 * size, 0.6 * size)),
+                 shape("Capsule", green, "Arm", position=vec(0.45 * size, 1.3 * size, 0), scale=vec(0.35 * size, 0.5 * size, 0.35 * size))]
+    else:  # lamp
+        parts = [shape("Cylinder", hex_color("3C4150"), "Post", position=vec(0, 1.6, 0), scale=vec(0.18, 1.6, 0.18)),
+                 shape("Sphere", hex_color(leaves), "Lamp", position=vec(0, 3.3, 0), scale=vec(0.6, 0.6, 0.6)),
+                 shape("Cube", hex_color("5A6070"), "Bench", position=vec(0.9, 0.25, 0), scale=vec(0.5, 0.5, 1.6))]
+    return obj(name, children=parts, position=vec(x, 0, z))
+
+
+def surroundings(level, palette):
+    """The land around the arena and a ring of props on it, so the view near a wall shows more
+    world instead of empty space."""
+    import random
+    size = level["size"]
+    half = size / 2
+    rng = random.Random(level["number"])  # the same props on every run of the generator
+    children = [shape("Cube", hex_color(palette["land"]), "Land", position=vec(0, -0.56, 0), scale=vec(size * 4, 1, size * 4))]
+    count = int(size * 0.9)
+    for i in range(count):
+        angle = 2 * math.pi * i / count + rng.uniform(-0.05, 0.05)
+        reach = half + 3.0 + rng.uniform(0.0, 9.0)
+        # Out to the square around the arena, not a circle: props stand near every wall.
+        x, z = math.cos(angle), math.sin(angle)
+        edge = reach / max(abs(x), abs(z))
+        children.append(prop(palette["prop"], palette["leaves"], "Prop%d" % (i + 1), round(x * edge, 2), round(z * edge, 2),
+                             round(rng.uniform(0.8, 1.3), 2)))
+    return obj("Surroundings", children=children)
+
+
 def level_template(level, name=None, template_folder="templates/levels", asset_folder="data/levels"):
     n = level["number"]
     name = name or "Level%d" % n
     size = level["size"]
     half = size / 2
     children = []
-    # Ground: a thin box, walkable, with low walls around it on the building layer.
+    palette = PALETTES[n] if n in PALETTES else PALETTES[1]
+    # Ground: a thin box, walkable, tiled in two-metre squares, with low walls around it on the
+    # building layer.
     children.append(obj("Ground", [comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
                                    comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"],
-                                                                  "color": color(0.45, 0.6, 0.4)})],
+                                                                  "color": hex_color(palette["ground"]),
+                                                                  "pattern": 1, "patternColor": hex_color(palette["tile"]),
+                                                                  "patternTiles": size / 2})],
                         position=vec(0, -0.5, 0), scale=vec(size, 1, size)))
+    children.append(surroundings(level, palette))
     for i, (x, z, w, d) in enumerate([(0, half, size + 1, 1), (0, -half, size + 1, 1), (half, 0, 1, size + 1),
                                       (-half, 0, 1, size + 1)]):
         children.append(obj("Wall%d" % (i + 1), [comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
                                                  comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"],
-                                                                                "color": color(0.5, 0.45, 0.4)})],
-                            layer=BUILDING, position=vec(x, 0.6, z), scale=vec(w, 1.2, d)))
+                                                                                "color": hex_color(palette["wall"])})],
+                            layer=BUILDING, position=vec(x, 0.6, z), scale=vec(w, 1.2, d),
+                            children=[shape("Cube", color(1, 1, 1), "Top", position=vec(0, 0.55, 0),
+                                            scale=vec(1.02, 0.12, 1.3))]))
     for i, (x, z, w, d, h) in enumerate(building_layout(level)):
+        body = hex_color(palette["buildings"][i % len(palette["buildings"])])
+        roof = shade(body, 0.8)
+        # Windows a shade lighter than the body; the roof a flat slab with an eave, a fifth darker.
         children.append(obj("Building%d" % (i + 1), [
             comp("engine.BoxCollider", {"_size": vec(1, 1, 1)}),
-            comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"], "color": color(0.75, 0.7, 0.62)})],
-            layer=BUILDING, position=vec(x, h / 2, z), scale=vec(w, h, d)))
+            comp("engine.PrimitiveShape", {"shape": SHAPE["Cube"], "color": body, "pattern": 2,
+                                           "patternColor": color(0.93, 0.96, 1.0), "patternTiles": 2})],
+            layer=BUILDING, position=vec(x, h / 2, z), scale=vec(w, h, d),
+            children=[shape("Cube", roof, "Roof", position=vec(0, 0.5 + 0.25 / h, 0),
+                            scale=vec(1 + 0.3 / w, 0.5 / h, 1 + 0.3 / d)),
+                      shape("Cube", shade(body, 0.65), "RoofTop", position=vec(0, 0.5 + 0.55 / h, 0),
+                            scale=vec(0.6, 0.2 / h, 0.6))]))
     children.append(obj("NavMesh", [comp("engine.NavMeshSurface", {"agentRadius": 0.4, "agentHeight": 2.0,
                                                                      "obstacleLayers": 1 << BUILDING})]))
 
@@ -531,6 +700,14 @@ def level_template(level, name=None, template_folder="templates/levels", asset_f
             position=vec(x, 0.5, z)))
 
     children.append(player_object(level, vec(0, 0, 0)))
+    # Light by day and night: a soft day with shadows that stay light, a blue night in which
+    # outlines and the glow around the player keep the characters readable.
+    children.append(obj("Lighting", [comp("LightingLook", {
+        "_day": {"ambient": color(0.44, 0.46, 0.5), "sun": color(1.0, 0.97, 0.9), "sunIntensity": 0.5,
+                 "rim": color(0.12, 0.12, 0.12), "glowIntensity": 0.0},
+        "_night": {"ambient": color(0.16, 0.2, 0.42), "sun": color(0.55, 0.65, 1.0), "sunIntensity": 0.3,
+                   "rim": color(0.45, 0.55, 0.9), "glowIntensity": 1.1},
+        "_glow": ref("glow"), "_blendSeconds": 1.5})]))
     # The bots' activity zone follows the player; only bots inside it act.
     children.append(obj("ActivityZone", [
         comp("engine.BoxCollider", {"_size": vec(level["zone"], 4, level["zone"]), "_isTrigger": True}),
@@ -570,19 +747,19 @@ def level_template(level, name=None, template_folder="templates/levels", asset_f
 def looks():
     data_asset("data/look/DayColor.asset.json", "ColorAdjustmentSO", {
         "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": False,
-        "saturationEnable": True, "postProcessingExposure": 0.2, "color": color(1.0, 0.97, 0.9),
-        "contrast": 10, "hueShift": 0, "saturation": 10})
+        "saturationEnable": True, "postProcessingExposure": 0.0, "color": color(1.0, 0.98, 0.94),
+        "contrast": 6, "hueShift": 0, "saturation": 0})
     data_asset("data/look/NightColor.asset.json", "ColorAdjustmentSO", {
         "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": True,
-        "saturationEnable": True, "postProcessingExposure": -0.6, "color": color(0.55, 0.62, 1.0),
-        "contrast": 20, "hueShift": -10, "saturation": -30})
+        "saturationEnable": True, "postProcessingExposure": -0.15, "color": color(0.66, 0.76, 1.0),
+        "contrast": 12, "hueShift": -4, "saturation": -22})
     identity = {"r_Red": 100, "r_Green": 0, "r_Blue": 0, "g_Red": 0, "g_Green": 100, "g_Blue": 0, "b_Red": 0,
                 "b_Green": 0, "b_Blue": 100}
     flags = ["r_redEnable", "r_greenEnabled", "r_blueEnabled", "g_redEnable", "g_greenEnabled", "g_blueEnabled",
              "b_redEnable", "b_greenEnabled", "b_blueEnabled"]
     day_mixer = dict(identity, **{f: False for f in flags})
     night_mixer = dict(identity, **{f: True for f in flags})
-    night_mixer.update({"r_Red": 80, "g_Green": 90, "b_Red": 10, "b_Blue": 120})
+    night_mixer.update({"r_Red": 88, "g_Green": 94, "b_Red": 6, "b_Blue": 112})
     data_asset("data/look/DayMixer.asset.json", "ChannelMixerSO", day_mixer)
     data_asset("data/look/NightMixer.asset.json", "ChannelMixerSO", night_mixer)
     data_asset("data/look/DayVignette.asset.json", "VignetteSO", {
@@ -592,7 +769,7 @@ def looks():
     data_asset("data/look/NightVignette.asset.json", "VignetteSO", {
         "intensityEnable": True, "colorEnable": True, "centerEnable": False, "smoothnessEnable": True,
         "roundedEnable": True, "color": color(0.02, 0.02, 0.1), "center": {"x": 0.5, "y": 0.5},
-        "intensity": 0.45, "smoothness": 0.5, "rounded": True})
+        "intensity": 0.35, "smoothness": 0.5, "rounded": True})
 
 
 # ---- the start scene -----------------------------------------------------------------------------
@@ -798,6 +975,11 @@ def app_flow_objects():
     ]
 
 
+# The camera's place behind and above the player, looking down at 55 degrees: the player sits
+# about 60 % down the screen with the arena ahead of it.
+CAMERA_OFFSET = vec(0, 14, -7.6)
+
+
 def start_scene():
     objects = [
         obj("Dispatcher", [comp("Vexlo.Dispatcher")]),
@@ -820,22 +1002,23 @@ def start_scene():
         # the player, high above and behind, looking down at the arena in portrait.
         obj("CameraParentTag", children=[
             obj("MainCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}), comp("MainCamera", {
-                "_type": 1, "_updateMethod": 2, "_positionOffset": vec(0, 14, -9), "_rotationOffset": vec(55, 0, 0),
+                "_type": 1, "_updateMethod": 2, "_positionOffset": CAMERA_OFFSET, "_rotationOffset": vec(55, 0, 0),
                 "_followX": True, "_followY": True, "_followZ": True, "_useSmooth": True, "_smoothTime": 0.15,
                 "_rotationTime": 0.5}), comp("FOVController")],
-                oid="mainCamera", tag="MainCamera", position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
+                oid="mainCamera", tag="MainCamera", position=CAMERA_OFFSET, rotation=vec(55, 0, 0)),
             obj("TransitionCamera", [comp("engine.Camera", {"_fieldOfView": 60.0}, enabled=False),
                                      comp("TransitionCamera", {"_type": 0, "_isTransitionCamera": True})],
-                position=vec(0, 14, -9), rotation=vec(55, 0, 0)),
+                position=CAMERA_OFFSET, rotation=vec(55, 0, 0)),
         ], tag="CameraParentTag"),
         obj("CameraManager", [comp("CameraManager", {"_vCam": ref("followRig")}, cid="cameraManager"),
                               comp("MakeCharacterVisible", {"_camera": ref("mainCamera"), "_wantedAlpha": 0.25,
                                                               "_vCAm": ref("followRig")})], children=[
             obj("FollowRig", [comp("engine.FollowCameraRig", {
-                "followOffset": vec(0, 14, -9), "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
+                "followOffset": CAMERA_OFFSET, "offsetSpace": 1, "rotationOffset": vec(55, 0, 0),
                 "positionSmoothTime": 0.15, "rotationSmoothTime": 0.2, "priority": 10}, cid="followRig")],
-                position=vec(0, 14, -9), rotation=vec(55, 0, 0))]),
-        obj("Sun", [comp("engine.Light", {"type": LIGHT_DIRECTIONAL})], rotation=vec(50, -30, 0)),
+                position=CAMERA_OFFSET, rotation=vec(55, 0, 0))]),
+        # High enough that shadows stay short and ground the characters.
+        obj("Sun", [comp("engine.Light", {"type": LIGHT_DIRECTIONAL})], rotation=vec(68, -30, 0)),
     ]
     objects = app_start_objects() + objects + app_flow_objects()
     write("scenes/Main.scene.json", drop_dangling({"name": "Main", "objects": objects}))

@@ -152,6 +152,20 @@ TEST_F(OccluderTest, MovingFromBehindOneBuildingToAnotherSwapsThemInOneFrame) {
     EXPECT_FLOAT_EQ(alphaOf(*b), 0.1f);
 }
 
+TEST_F(OccluderTest, TheBuildingsPartsSuchAsItsRoofFadeAndComeBackWithIt) {
+    auto& roofObject = makeObject("Roof", &a->transform());
+    auto& roof = roofObject.addComponent<engine::MeshRenderer>();
+    roof.setSharedMaterial(std::make_shared<engine::Material>("Roof", engine::Color(0.5f, 0.2f, 0.2f, 1.0f)));
+    announce();
+    placePlayer({0, 0, 0});
+    EXPECT_FLOAT_EQ(alphaOf(*a), 0.1f);
+    EXPECT_FLOAT_EQ(alphaOf(roof), 0.1f);
+    EXPECT_FLOAT_EQ(roof.material()->color().r, 0.5f) << "the colour stays";
+    placePlayer({10, 0, 0});
+    EXPECT_FLOAT_EQ(alphaOf(*a), 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(roof), 1.0f);
+}
+
 TEST_F(OccluderTest, OutOfRangeOrStoppedLeavesTheLastBuildingFaded) {
     announce();
     placePlayer({0, 0, 0});

@@ -60,13 +60,15 @@ protected:
         engine::AssetDatabase::setRoot(std::nullopt);
         EngineFixture::TearDown();
     }
+    /// Exactly these fingers down from the next frame on: fingers already down slide to their
+    /// height, the others land or lift (a finger lifted and landed again would take two frames).
     void fingers(std::initializer_list<float> heights) {
-        for (int id = 0; id < 5; ++id) input->touchUp(id);
         int id = 0;
         for (float y : heights) {
             input->touchDown(id, {100.0f + 50.0f * static_cast<float>(id), y});
             ++id;
         }
+        for (; id < 5; ++id) input->touchUp(id);
     }
     /// The record's level as its save file holds it.
     int savedLevel() {

@@ -2,8 +2,13 @@
 // weak-device frame rate, named stopwatches and the platform services they read.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +244,29 @@ TEST_F(StartupTest, LocalAnalyticsKeepsMomentsOnlyAfterItsStart) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(nlohmann::json::parse(second).at("scene"), "Level");
+}
+
+TEST_F(StartupTest, AnAnalyticsLineThatCannotBeWrittenWholeIsTakenBackAndLogged) {
+    engine::Analytics::start();
+    const std::string path = engine::LocalAnalytics::file().string();
+    const auto before = std::filesystem::file_size(path);
+    {
+        // The file may grow by ten bytes only: the next line is cut off by the size limit.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = before + 10;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        engine::Analytics::record("scene_load", {{"scene", "Level"}, {"seconds", 0.5}});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "[LocalAnalytics::append] Could not write file '" + path +
+                                                              "': File too large; the moment is not kept."));
+    engine::Analytics::record("scene_load", {{"scene", "Next"}});
+    EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"session_start", "scene_load"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
 #include "app/devpanel/ControlPanelController.h"
@@ -12,9 +14,13 @@
 #include "core/Dispatcher.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoading.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/SdlInputSource.h"
 #include "game/shared/Events.h"
 #include "localization/Localization.h"
 #include "persistence/BaseDataSO.h"
@@ -129,6 +135,62 @@ TEST_F(AppFlowSceneTest, TheShownHintIsRememberedByTheNextRun) {
     levelEnds(4);
     step();
     EXPECT_FALSE(hintShown());
+}
+
+namespace window_events {
+
+SDL_Event keyEvent(bool down, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event click(bool down, const engine::Vector2& screenPoint) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(screenPoint.x);
+    e.button.y = engine::Screen::height() - static_cast<int>(screenPoint.y);  // windows count from the top
+    return e;
+}
+
+}  // namespace window_events
+
+// A slow device (30 frames a second) whose window hands over a whole quick chord, or three quick
+// clicks, in one batch of events between two frames: each of them counts.
+TEST_F(AppFlowSceneTest, QuickKeyChordsAndTapsBetweenTwoFramesAllCount) {
+    using window_events::click;
+    using window_events::keyEvent;
+    constexpr float kSlowFrame = 1.0f / 30.0f;
+    auto input = std::make_shared<engine::SdlInputSource>();
+    input->setDrawableSize(engine::Screen::width(), engine::Screen::height(), engine::Screen::width(),
+                           engine::Screen::height());
+    engine::Input::setSource(input);
+    arena::loadStartScene(world());
+    step(2, kSlowFrame);
+    auto* panel = world().findObjectOfType<Vexlo::ControlPanelController>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->isPanelShown());
+
+    for (auto [down, code] : {std::pair{true, SDL_SCANCODE_LCTRL}, {true, SDL_SCANCODE_LSHIFT}, {true, SDL_SCANCODE_D},
+                              {false, SDL_SCANCODE_D}, {false, SDL_SCANCODE_LSHIFT}, {false, SDL_SCANCODE_LCTRL}})
+        input->handle(keyEvent(down, code));
+    step(3, kSlowFrame);
+    ASSERT_TRUE(panel->isPanelShown());
+
+    engine::SceneObject* levelUp = world().findObject("LevelUp");
+    ASSERT_NE(levelUp, nullptr);
+    auto* rect = dynamic_cast<engine::RectTransform*>(&levelUp->transform());
+    ASSERT_NE(rect, nullptr);
+    const engine::Vector3 centre = rect->transformPoint(engine::Vector3(rect->rect().center(), 0.0f));
+    const int before = panel->data->level;
+    for (int tap = 0; tap < 3; ++tap) {
+        input->handle(click(true, {centre.x, centre.y}));
+        input->handle(click(false, {centre.x, centre.y}));
+    }
+    step(8, kSlowFrame);
+    EXPECT_EQ(panel->data->level, before + 3);
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ TEST(ArenaOptionsTest, RefusesBadInputWithAClearMessage) {
         {{"--frames="}, "--frames needs a whole number of at least 0, not ''"},
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--headless=yes"}, "--headless takes no value"},
+        // An option where a value belongs is a forgotten value, not a file named "--data-dir".
+        {{"--log-file", "--data-dir", "D"}, "--log-file needs a value, not the option '--data-dir'"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option '--headless'"},
+        {{"--frames", "--seed=3"}, "--frames needs a value, not the option '--seed=3'"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseArenaOptions(c.args).error, c.error) << c.args[0];
 }

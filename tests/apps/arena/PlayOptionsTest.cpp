@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "apps/arena/ArenaOptions.h"
+#include "apps/arena/PlaySession.h"
 #include "apps/arena/Simulation.h"
 #include "game/autoplay/MatchResult.h"
 
@@ -47,8 +51,35 @@ TEST(PlayOptionsTest, RefusesBadValuesAndCombinations) {
         {{"--simulate", "3", "--seconds", "9"}, "--simulate plays each match to its end; drop --frames and --seconds"},
         {{"--frames", "3", "--seconds", "9"}, "give --frames or --seconds, not both"},
         {{"--levels", "3"}, "--levels needs --autoplay (or --simulate)"},
+        {{"--simulate", "1000000", "--levels", "1000000"},
+         "--simulate 1000000 with --levels 1000000 asks for more than 1000000 matches"},
+        {{"--simulate=1000", "--levels=1001"}, "--simulate 1000 with --levels 1001 asks for more than 1000000 matches"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseArenaOptions(c.args).error, c.error) << c.args[0];
+}
+
+TEST(PlayOptionsTest, TheFrameLimitGrowsWithTheLevelsAndNeverWraps) {
+    struct Case {
+        int levels;
+        std::optional<int> frameLimit;
+        int expected;
+    };
+    const int perLevel = arena::kSecondsPerLevelCap * 60;
+    const int largest = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {1, std::nullopt, perLevel},
+        {19884, std::nullopt, 19884 * perLevel},
+        {19885, std::nullopt, largest},  // 19885 levels' frames no longer fit an int
+        {1'000'000, std::nullopt, largest},
+        {1'000'000'000, std::nullopt, largest},  // a replay's "property levels"
+        {1'000'000, 120, 120},
+    };
+    for (const Case& c : cases) {
+        arena::PlayPlan plan;
+        plan.levels = c.levels;
+        plan.frameLimit = c.frameLimit;
+        EXPECT_EQ(arena::frameLimitOf(plan), c.expected) << c.levels;
+    }
 }
 
 TEST(PlayOptionsTest, ResultLinesNameTheOutcome) {

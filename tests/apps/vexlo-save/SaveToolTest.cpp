@@ -42,6 +42,14 @@ TEST_F(SaveToolTest, BadFilesAndInputFailClearly) {
     EXPECT_NE(err.str().find("is not a save file"), std::string::npos) << err.str();
     EXPECT_EQ(run({"dump", file("missing.sdata")}), 1);
     EXPECT_NE(err.str().find("Could not find file"), std::string::npos) << err.str();
+    for (const std::string bad : {"{\"name\":\"\xFF\"}", "{\"name\":\"\xC3\"}", "{\"n\":\"\xED\xA0\x80\"}"}) {
+        engine::Files::writeAll(file("latin1.sdata"), Vexlo::SaveFileFormat::write(bad));
+        EXPECT_EQ(run({"dump", file("latin1.sdata")}), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("'" + file("latin1.sdata") + "' holds a record whose text is not valid UTF-8"),
+                  std::string::npos)
+            << err.str();
+    }
 
     EXPECT_EQ(run({"write", file("new.sdata")}, "not json"), 1);
     EXPECT_FALSE(engine::Files::exists(file("new.sdata")));

@@ -29,6 +29,15 @@ protected:
     std::string file(const std::string& name) const { return (dataDir() / name).string(); }
 };
 
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string le32(uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+            static_cast<char>(v >> 24 & 0xFF)};
+}
+
 struct EncodingCase {
     WavEncoding encoding;
     float tolerance;
@@ -157,6 +166,33 @@ TEST_F(AudioClipTest, AnOggCutInItsHeadersIsRefused) {
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     std::ofstream(file("cut.ogg"), std::ios::binary) << bytes.substr(0, 60);
     EXPECT_THROW((void)AudioClip::load(file("cut.ogg"), AudioClipLoadType::Streaming), AudioLoadError);
+}
+
+TEST_F(AudioClipTest, ChunkSizesBeyondTheFileAreRefusedBeforeAnythingIsAllocated) {
+    const std::string format = "fmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) +
+                               std::string("\x02\x00\x10\x00", 4);
+    struct Case {
+        const char* name;
+        std::string body;  // everything after "RIFF" size "WAVE"
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        // 44 bytes in all, with a format chunk that claims 4 GB.
+        {"fmt-4gb.wav", "fmt " + le32(0xFFFFFFF0u) + std::string(24, '\0'), "'fmt ' chunk claims 4294967280 bytes"},
+        {"fmt-1mb.wav", "fmt " + le32(1u << 20) + std::string(24, '\0'), "'fmt ' chunk claims 1048576 bytes"},
+        {"list-4gb.wav", format + "LIST" + le32(0xFFFFFFFFu) + "INFO", "'LIST' chunk claims 4294967295 bytes"},
+        {"data-1mb.wav", format + "data" + le32(1u << 20) + std::string(8, '\0'), "'data' chunk claims 1048576"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file(c.name), "RIFF" + le32(static_cast<uint32_t>(4 + c.body.size())) + "WAVE" + c.body);
+        try {
+            (void)AudioClip::load(file(c.name), AudioClipLoadType::DecompressOnLoad);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const AudioLoadError& e) {
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << c.name << ": " << e.reason();
+            EXPECT_NE(e.reason().find("the file ends after"), std::string::npos) << c.name << ": " << e.reason();
+        }
+    }
 }
 
 }  // namespace

@@ -177,6 +177,56 @@ TEST_F(DrawTest, AMeshStandingInTheLightShadowsTheGroundBehindIt) {
     EXPECT_NEAR(inLight.r, 0.2f + 0.8f * 0.7071f, 0.03f);
 }
 
+TEST_F(DrawTest, RimLightBrightensOutlinesOnlyAndIsOffUnlessSet) {
+    struct Case {
+        const char* name;
+        Color rim;
+        float lowest, highest;  // colour 0.5 x (ambient 0.1 + most of the rim near the outline)
+    } cases[] = {
+        {"off by default", Color::black(), 0.5f * 0.1f - 0.01f, 0.5f * 0.1f + 0.01f},
+        {"on", Color(0.6f, 0.6f, 0.6f), 0.5f * (0.1f + 0.6f * 0.6f), 0.5f * (0.1f + 0.6f) + 0.01f},
+    };
+    makeTopCamera();
+    RenderSettings::setAmbientLight(Color(0.1f, 0.1f, 0.1f));
+    makeMesh(PrimitiveType::Sphere, Vector3(0.0f), Color(0.5f, 0.5f, 0.5f), Vector3(4.0f));
+    const Camera* camera = Camera::main();
+    // A point of the sphere near its outline seen from above, and the top, which faces the camera.
+    const Vector3 outline = camera->worldToScreenPoint(Vector3(1.9f, 0.62f, 0.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rim != Color::black()) RenderSettings::setRimLight(c.rim);
+        auto frame = render();
+        expectPixel(*frame, kSize / 2, kSize / 2, Color(0.05f, 0.05f, 0.05f));
+        const Color edge = frame->getPixel(static_cast<int>(outline.x), static_cast<int>(outline.y));
+        EXPECT_GE(edge.r, c.lowest);
+        EXPECT_LE(edge.r, c.highest);
+    }
+}
+
+TEST_F(DrawTest, APointLightLightsTheGroundAroundItAndFadesOutAtItsRange) {
+    makeTopCamera();
+    RenderSettings::setAmbientLight(Color::black());
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color(0.5f, 0.5f, 0.5f), Vector3(2.0f));
+    auto& glowObject = makeObject("Glow");
+    glowObject.transform().setPosition(Vector3(0.0f, 1.0f, 0.0f));
+    auto& glow = glowObject.addComponent<Light>();  // a point light by default
+    glow.range = 4.0f;
+    auto frame = render();
+    const Camera* camera = Camera::main();
+    const Vector3 nearer = camera->worldToScreenPoint(Vector3(2.0f, 0.0f, 0.0f));
+    const Vector3 beyond = camera->worldToScreenPoint(Vector3(4.5f, 0.0f, 0.0f));
+    // Right under it: (1 - 1/4)^2 of its light, the ground facing it.
+    expectPixel(*frame, kSize / 2, kSize / 2, Color(0.5f * 0.5625f, 0.5f * 0.5625f, 0.5f * 0.5625f));
+    // Two metres off: less light, and it strikes the ground at a slant.
+    const float falloff = 0.5f * std::pow(1.0f - std::sqrt(5.0f) / 4.0f, 2.0f) / std::sqrt(5.0f);
+    EXPECT_NEAR(frame->getPixel(static_cast<int>(nearer.x), static_cast<int>(nearer.y)).r, falloff, 0.015f);
+    expectPixel(*frame, static_cast<int>(beyond.x), static_cast<int>(beyond.y), Color::black());
+    // Turned down to nothing, it lights nothing.
+    glow.intensity = 0.0f;
+    frame = render();
+    expectPixel(*frame, kSize / 2, kSize / 2, Color::black());
+}
+
 TEST_F(DrawTest, AFadedMeshBlendsOverTheMeshBehindIt) {
     makeTopCamera();  // ambient white and no light: meshes show their own colour
     makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::red());
@@ -456,6 +506,28 @@ TEST_F(BadRenderInputTest, AMissingOrBrokenImageIsNamedAndReplacedByAPlaceholder
     std::ofstream(dataDir() / "broken.png") << "not a picture";
     EXPECT_EQ(Texture2D::loadImage(dataDir() / "broken.png")->width(), 8);
     EXPECT_TRUE(log().containsFragment("broken.png"));
+}
+
+TEST_F(BadRenderInputTest, AnImageClaimingAHugeSizeIsRefusedBeforeItsPixelsAreDecoded) {
+    const auto file = dataDir() / "huge.png";
+    ASSERT_TRUE(Texture2D(3, 2, Color::black()).savePng(file));
+    struct Case {
+        uint32_t width, height;
+        const char* claim;
+    };
+    for (const Case& c : {Case{100000, 2, "claims 100000 x 2 pixels"}, Case{3, 5000, "claims 3 x 5000 pixels"}}) {
+        {
+            // The header's width and height, big-endian, right after the signature and "IHDR".
+            std::fstream png(file, std::ios::in | std::ios::out | std::ios::binary);
+            png.seekp(16);
+            for (uint32_t value : {c.width, c.height})
+                for (int shift = 24; shift >= 0; shift -= 8) png.put(static_cast<char>(value >> shift & 0xFF));
+        }
+        log().clear();
+        EXPECT_EQ(Texture2D::loadImage(file)->width(), 8) << c.claim;
+        EXPECT_TRUE(log().containsFragment(c.claim)) << c.claim;
+        EXPECT_TRUE(log().containsFragment("huge.png")) << c.claim;
+    }
 }
 
 TEST_F(BadRenderInputTest, APngWrittenAndReadBackKeepsItsPixelsAndRowOrder) {

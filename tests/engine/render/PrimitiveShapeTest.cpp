@@ -39,3 +39,48 @@ TEST_F(PrimitiveShapeTest, SharesOneMeshPerShapeAndOneMaterialPerColour) {
     b.getComponent<MeshRenderer>()->material()->setColor(Color(1, 0, 0, 0.2f));
     EXPECT_EQ(a.getComponent<MeshRenderer>()->sharedMaterial()->color().a, 1.0f);
 }
+
+TEST_F(PrimitiveShapeTest, APatternPaintsBothColoursIntoATextureAndKeepsTheAlphaOnTheMaterial) {
+    const Color grass(0.5f, 0.8f, 0.4f, 1.0f), tile(0.4f, 0.7f, 0.3f, 1.0f), wall(0.9f, 0.6f, 0.4f, 0.8f);
+    auto patterned = [this](const Color& base, ShapePattern pattern, const Color& mark, float tiles) -> SceneObject& {
+        SceneObject& object = makeObject("Patterned");
+        object.setActive(false);
+        auto& shape = object.addComponent<PrimitiveShape>();
+        shape.color = base;
+        shape.pattern = pattern;
+        shape.patternColor = mark;
+        shape.patternTiles = tiles;
+        object.setActive(true);
+        return object;
+    };
+    SceneObject& floor = patterned(grass, ShapePattern::Checker, tile, 4.0f);
+    const auto& floorMaterial = floor.getComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(floorMaterial->color(), Color::white());
+    const auto& checker = floorMaterial->mainTexture();
+    ASSERT_NE(checker, nullptr);
+    // Four cells across: the first cell shows the base, its neighbours the pattern's colour.
+    const int cell = checker->width() / 4;
+    EXPECT_EQ(checker->width(), checker->height());
+    EXPECT_EQ(checker->getPixel(cell / 2, cell / 2), grass);
+    EXPECT_EQ(checker->getPixel(cell + cell / 2, cell / 2), tile);
+    EXPECT_EQ(checker->getPixel(cell / 2, cell + cell / 2), tile);
+    EXPECT_EQ(checker->getPixel(cell + cell / 2, cell + cell / 2), grass);
+
+    SceneObject& building = patterned(wall, ShapePattern::Windows, Color::white(), 2.0f);
+    const auto& buildingMaterial = building.getComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_FLOAT_EQ(buildingMaterial->color().a, 0.8f);  // fading changes this alpha
+    const auto& windows = buildingMaterial->mainTexture();
+    ASSERT_NE(windows, nullptr);
+    const int w = windows->width();
+    // A window in the middle of the first of two cells, the wall between windows, a darker frame.
+    EXPECT_EQ(windows->getPixel(w / 4, w * 11 / 40), Color::white());
+    EXPECT_EQ(windows->getPixel(w / 2, w / 4), Color(wall.r, wall.g, wall.b, 1.0f));
+    EXPECT_LT(windows->getPixel(0, w / 2).r, wall.r);
+
+    // Same colours and pattern: one material; another pattern or plain: another.
+    EXPECT_EQ(patterned(grass, ShapePattern::Checker, tile, 4.0f).getComponent<MeshRenderer>()->sharedMaterial(),
+              floorMaterial);
+    EXPECT_NE(patterned(grass, ShapePattern::Checker, tile, 8.0f).getComponent<MeshRenderer>()->sharedMaterial(),
+              floorMaterial);
+    EXPECT_EQ(shaped(PrimitiveType::Cube, grass).getComponent<MeshRenderer>()->sharedMaterial()->mainTexture(), nullptr);
+}

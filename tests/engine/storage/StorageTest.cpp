@@ -130,6 +130,23 @@ TEST_F(StorageTest, UnreadablePreferenceFilesAreSetAsideAndTheStoreStartsEmpty) 
     }
 }
 
+TEST_F(StorageTest, APreferenceFileThatCannotBeReadIsKeptAndNotWrittenThatRun) {
+    // Reading /proc/self/mem at offset 0 fails with an I/O error, like a file without permission.
+    fs::create_symlink("/proc/self/mem", file("prefs.json"));
+    engine::PreferenceStore store(dataDir() / "prefs.json");
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "[PreferenceStore] Could not read file '" + file("prefs.json") +
+                                   "': Input/output error. The file is left as it is and will not be written "
+                                   "during this run."));
+    store.setInt("TimeBasedAction_Hint_Level", 3);
+    EXPECT_EQ(store.getInt("TimeBasedAction_Hint_Level"), 3);  // for this run, in memory
+    store.deleteAll();
+    EXPECT_TRUE(fs::is_symlink(file("prefs.json")));
+    EXPECT_EQ(fs::read_symlink(file("prefs.json")), "/proc/self/mem");
+    EXPECT_FALSE(fs::exists(file("prefs.json.corrupt")));
+    EXPECT_FALSE(fs::exists(file("prefs.json.tmp")));
+}
+
 TEST_F(StorageTest, OnlyWholeNumbersInRangeAreRead) {
     engine::Files::writeAll(file("prefs.json"),
                             bytesOf(R"({"huge":1e300,"wraps":4294967297,"fraction":1.9,"flag":true,"text":"3",)"

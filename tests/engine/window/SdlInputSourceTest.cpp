@@ -121,3 +121,36 @@ TEST(SdlInputSourceTest, KeysStickAndTheBButtonFeedTheGame) {
     source.handle(button);
     EXPECT_FALSE(source.poll().keys.count(KeyCode::Escape));
 }
+
+TEST(SdlInputSourceTest, APressAndItsReleaseInOneBatchOfEventsAreSeenInTwoFrames) {
+    SdlInputSource source;
+    source.setDrawableSize(100, 200, 100, 200);
+    // A click, a finger's tap and a quick Ctrl+Shift+D, all read in one pump of events.
+    source.handle(mouseButton(true, 10, 20));
+    source.handle(mouseButton(false, 10, 20));
+    source.handle(finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f));
+    source.handle(finger(SDL_FINGERUP, 11, 0.5f, 0.5f));
+    source.handle(key(true, SDL_SCANCODE_LCTRL));
+    source.handle(key(true, SDL_SCANCODE_LSHIFT));
+    source.handle(key(true, SDL_SCANCODE_D));
+    source.handle(key(false, SDL_SCANCODE_D));
+    source.handle(key(false, SDL_SCANCODE_LSHIFT));
+    source.handle(key(false, SDL_SCANCODE_LCTRL));
+
+    RawInputState state = source.poll();
+    ASSERT_EQ(state.touches.size(), 1u);  // the mouse, pressed
+    EXPECT_EQ(state.touches[0].fingerId, 0);
+    EXPECT_TRUE(state.mouseButtons.count(MouseButton::Left));
+
+    state = source.poll();  // the mouse let go, the finger lands
+    ASSERT_EQ(state.touches.size(), 1u);
+    EXPECT_EQ(state.touches[0].fingerId, 1);
+    EXPECT_TRUE(state.mouseButtons.empty());
+    EXPECT_TRUE(state.keys.empty());
+
+    state = source.poll();  // the finger lifted, the whole chord held
+    EXPECT_TRUE(state.touches.empty());
+    EXPECT_EQ(state.keys, (std::set<KeyCode>{KeyCode::LeftControl, KeyCode::LeftShift, KeyCode::D}));
+
+    EXPECT_TRUE(source.poll().keys.empty());
+}

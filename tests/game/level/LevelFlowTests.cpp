@@ -204,6 +204,17 @@ TEST_F(LevelFlowTest, NextLevelFromTheLastWrapsAndSavesBeforeTheLevelAppears) {
     EXPECT_EQ(liveLevels(), std::vector<std::string>{"LevelB"});
 }
 
+TEST_F(LevelFlowTest, NextLevelAtTheLargestLevelNumberKeepsItInsteadOfWrapping) {
+    startGame(2147483647);  // (2147483647 - 1) % 3 = 0: the first definition
+    ASSERT_EQ(liveLevels(), std::vector<std::string>{"LevelA"});
+    game().nextLevel();
+    EXPECT_EQ(levels().level(), 2147483647);
+    EXPECT_EQ(savedLevelOnDisk(), 2147483647);
+    EXPECT_EQ(levels().levelIndex(), 0);
+    EXPECT_EQ(liveLevels(), std::vector<std::string>{"LevelA"});
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning, LevelManager::kLevelNumberAtItsLargest));
+}
+
 TEST_F(LevelFlowTest, RetryRebuildsTheSameLevelAndSavesNothing) {
     startGame(2);
     step();

@@ -101,12 +101,14 @@ TEST_F(ProjectileTest, ASpentProjectileHidesAtOnceIgnoresLaterContactsAndGoesAft
     DamageRecorder& b = character("B", {0, 0, 0.2f});
     Projectile& p = spawn(*bullet, {0, 0, 0.1f});
     auto& renderer = p.sceneObject().addComponent<MeshRenderer>();
+    auto& trail = SceneObject::create("Trail", &p.transform()).addComponent<MeshRenderer>();
     Ref<SceneObject> object(&p.sceneObject());
     p.onTriggerEnter(*a.transform().getChild(0)->sceneObject().getComponent<Collider>());
     p.onTriggerEnter(*b.transform().getChild(0)->sceneObject().getComponent<Collider>());
     EXPECT_EQ(a.hits, std::vector<int>{5});
     EXPECT_TRUE(b.hits.empty());
     EXPECT_FALSE(renderer.enabled());
+    EXPECT_FALSE(trail.enabled()) << "what it draws behind it goes with it";
     EXPECT_FALSE(p.sceneObject().getComponent<Collider>()->enabled());
     EXPECT_TRUE(hasFlag(p.sceneObject().getComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll));
     step(45, 0.02f);

@@ -77,6 +77,20 @@ protected:
         for (int i = 0; i < maxFrames && !done(); ++i) step();
         ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames";
     }
+    /// Steps until `done` with the player healed every frame. These walks through days and nights
+    /// test the cycle, not the fight: a player who never moves loses the fight by design, sooner
+    /// or later depending on the compiler's floating point.
+    template <class Condition>
+    void stepUntilUnhurt(Condition done, int maxFrames) {
+        auto* player = World::current().findWithTag("Player")->getComponent<PlayerController>();
+        ASSERT_NE(player, nullptr);
+        stepUntil(
+            [&] {
+                player->setHealth(player->maxHealth());
+                return done();
+            },
+            maxFrames);
+    }
 
     std::vector<EnemyController*> livingBots() {
         std::vector<EnemyController*> bots;
@@ -102,8 +116,8 @@ TEST_F(MatchTest, AWonMatchRunsDaysAndNightsEliminatesCompletesAndAdvancesTheSav
     touchToStart();
     EXPECT_EQ(events->events.front(), Events::LEVEL_LOADED);
     // The first day, the first night, and its end: the field is cut down to the wanted minimum.
-    stepUntil([&] { return events->count("NIGHT") == 1; }, 60 * 60);
-    stepUntil([&] { return events->count("DAY") == 2; }, 60 * 60);
+    stepUntilUnhurt([&] { return events->count("NIGHT") == 1; }, 60 * 60);
+    stepUntilUnhurt([&] { return events->count("DAY") == 2; }, 60 * 60);
     const int afterElimination = static_cast<int>(livingBots().size());
     EXPECT_LT(afterElimination, authoredBots);
     EXPECT_GE(afterElimination, nightController().wantedMinEnemy);
@@ -133,7 +147,7 @@ TEST_F(MatchTest, ALostMatchFailsAndARetryRebuildsTheLevelWithItsBotsAndNoGraves
     ASSERT_EQ(authoredTotal, authoredBots);
     touchToStart();
     // Through one night's end, so the count has been lowered before the loss.
-    stepUntil([&] { return events->count("DAY") == 2; }, 120 * 60);
+    stepUntilUnhurt([&] { return events->count("DAY") == 2; }, 120 * 60);
     ASSERT_LT(nightController().totalEnemy, authoredTotal);
 
     auto* player = World::current().findWithTag("Player")->getComponent<PlayerController>();

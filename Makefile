@@ -6,11 +6,10 @@ JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2 / 2097152)}
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 RUN_ARGS ?=
 
-.PHONY: deps configure build run test test-asan test-clang fuzz bench clean
+.PHONY: deps configure build run test asan-build test-asan test-clang fuzz bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -27,25 +26,27 @@ run: build
 test: build
 	ctest --preset default -j $(JOBS)
 
-test-asan: deps
+# The suite built by clang with AddressSanitizer and UBSan and warnings as errors: one build serves
+# the sanitizer run, clang's warnings and the fuzz targets (`make fuzz` reuses it).
+asan-build: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
+
+test-asan: asan-build
 	ctest --preset asan -j $(JOBS)
 
-# The same suite built by clang, so both compilers stay warning-free.
+# The same suite built by clang with optimisation (CI's clang build is the sanitizer one above).
 test-clang: deps
 	cmake --preset clang
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
 
-# Every libFuzzer target for FUZZ_SECONDS each; fails on any finding.
-fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
-	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+# Every libFuzzer target of the sanitizer build for FUZZ_SECONDS each; fails on any finding.
+fuzz: asan-build
+	./scripts/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "engine/audio/AudioClipField.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace Vexlo {
 
@@ -139,3 +141,5 @@ void BasicAudioSO::testStop() { stopInternal(); }
 void BasicAudioSO::testBatch(engine::AudioSource* source) { playBatchInternal(source); }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::BasicAudioSO)

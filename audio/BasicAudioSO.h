@@ -8,7 +8,7 @@
 #include "audio/AudioSO.h"
 #include "audio/RangedFloat.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 

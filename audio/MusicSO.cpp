@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/Dispatcher.h"
+#include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Task.h"
 #include "engine/tween/Tweens.h"
 
@@ -121,3 +123,5 @@ void MusicSO::fadeOut(float duration, engine::AudioSource* source, std::function
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::MusicSO)

@@ -7,7 +7,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"

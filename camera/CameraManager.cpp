@@ -1,7 +1,8 @@
 #include "camera/CameraManager.h"
 
+#include "core/EventNames.h"
 #include "core/VexloExtensions.h"
-#include "game/shared/Events.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace {
 Vexlo::EventHandler<engine::Transform*> handlerOf(CameraManager* manager) {
@@ -10,11 +11,11 @@ Vexlo::EventHandler<engine::Transform*> handlerOf(CameraManager* manager) {
 }  // namespace
 
 void CameraManager::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, handlerOf(this));
+    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, handlerOf(this));
 }
 
 void CameraManager::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, handlerOf(this));
+    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, handlerOf(this));
 }
 
 void CameraManager::initializeCam(engine::Object* /*sender*/, Vexlo::Event<engine::Transform*>& e) {
@@ -23,3 +24,6 @@ void CameraManager::initializeCam(engine::Object* /*sender*/, Vexlo::Event<engin
     }
     if (_vCam) _vCam->setFollow(e.data());
 }
+
+ENGINE_REFLECT_DEFINE_TEMPLATE(Vexlo::BaseCameraManager<Vexlo::CameraType>)
+ENGINE_REFLECT_DEFINE(CameraManager)

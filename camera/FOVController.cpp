@@ -1,6 +1,7 @@
 #include "camera/FOVController.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Camera.h"
 
 void FOVController::updateFov() {
@@ -10,3 +11,5 @@ void FOVController::updateFov() {
     else _currentFOV = fov_1080;
     if (engine::Camera* main = engine::Camera::main()) main->setFieldOfView(_currentFOV);
 }
+
+ENGINE_REFLECT_DEFINE(FOVController)

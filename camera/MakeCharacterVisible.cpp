@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "core/EventNames.h"
+#include "core/LayerMasks.h"
 #include "core/VexloExtensions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "game/shared/Events.h"
-#include "game/shared/Layers.h"
 
 namespace {
 
@@ -24,15 +25,15 @@ Vexlo::EventHandler<engine::Object*> stoppedHandler(MakeCharacterVisible* self) 
 }  // namespace
 
 void MakeCharacterVisible::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, initializeHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, stoppedHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, stoppedHandler(this));
+    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, initializeHandler(this));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED, stoppedHandler(this));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, stoppedHandler(this));
 }
 
 void MakeCharacterVisible::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Events::PLAYER_INITIALIZED, initializeHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, stoppedHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED, stoppedHandler(this));
+    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, initializeHandler(this));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED, stoppedHandler(this));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, stoppedHandler(this));
 }
 
 void MakeCharacterVisible::initialize(engine::Object*, Vexlo::Event<engine::Transform*>& e) {
@@ -61,7 +62,7 @@ void MakeCharacterVisible::changeAlpha(float alpha) {
 void MakeCharacterVisible::update() {
     if (!run || !_player || !_camera) return;
     const engine::Vector3 from = _camera->position();
-    const uint32_t mask = static_cast<uint32_t>(Layers::PLAYER_LAYER | Layers::BUILDING_LAYER);
+    const uint32_t mask = static_cast<uint32_t>(Vexlo::Layers::PLAYER_LAYER | Vexlo::Layers::BUILDING_LAYER);
     const auto hit = engine::Physics::raycast(from, _player->position() - from, kRayLength, mask);
     if (!hit || !hit->collider) return;
     engine::Transform& hitObject = hit->collider->transform();
@@ -79,3 +80,5 @@ void MakeCharacterVisible::update() {
         _currentBuildingMats.clear();
     }
 }
+
+ENGINE_REFLECT_DEFINE(MakeCharacterVisible)

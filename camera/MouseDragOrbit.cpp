@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/Transform.h"
 
 void MouseDragOrbit::awake() {
@@ -51,3 +52,5 @@ void MouseDragOrbit::update() {
     _needRotateX -= turnX;
     _needRotateY -= turnY;
 }
+
+ENGINE_REFLECT_DEFINE(MouseDragOrbit)

@@ -20,16 +20,63 @@ function(vexlo_module target)
   set_property(GLOBAL APPEND PROPERTY VEXLO_MODULE_TARGETS ${target})
 endfunction()
 
-# vexlo_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# vexlo_test(<name> SOURCES ... DEPS ... [OWN_PROGRAM])
+# Test sources join one GoogleTest program per layer: engine_tests (tests/engine), game_tests
+# (tests/game), apps_tests (tests/apps) and framework_tests (the rest). Each program links the
+# engine once, so the suite builds four programs instead of one per module; the test names
+# (Suite.Test, as CTest lists them) are those of the sources, whatever program holds them. The
+# programs are made by vexlo_add_test_programs() once every test folder has been read.
+# OWN_PROGRAM gives the sources a program of their own, <name>, for tests that must not share a
+# process with others when the program is run by hand.
 function(vexlo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vexlo_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  cmake_parse_arguments(ARG "OWN_PROGRAM" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  if(ARG_OWN_PROGRAM)
+    vexlo_test_program(${name} "${ARG_SOURCES}" "${ARG_DEPS}")
+    return()
+  endif()
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" layer "${folder}")
+  if(NOT layer MATCHES "^(engine|game|apps)$")
+    set(layer framework)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VEXLO_TEST_LAYERS ${layer})
+  set_property(GLOBAL APPEND PROPERTY VEXLO_TEST_${layer}_SOURCES ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VEXLO_TEST_${layer}_DEPS ${ARG_DEPS})
+endfunction()
+
+# Sanitizer builds keep shared libraries loaded until exit (see the source for why).
+function(vexlo_sanitizer_support target)
+  if(VEXLO_SANITIZE OR VEXLO_FUZZ)
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/sanitizer/KeepLibrariesLoaded.cpp")
+  endif()
+endfunction()
+
+# One GoogleTest executable registered with CTest.
+function(vexlo_test_program name sources deps)
+  add_executable(${name} ${sources})
+  vexlo_sanitizer_support(${name})
+  target_link_libraries(${name} PRIVATE ${deps} vexlo_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests that compare the committed content with its generator read the sources.
+  target_compile_definitions(${name} PRIVATE VEXLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The test framework is most of what a test source parses; it is parsed once per program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   # One variable only: test discovery splits a list of them. The rest comes from the test
   # presets' environment: SDL's off-screen video and silent audio, and Mesa's software renderer
   # without worker threads or shader cache (the sanitizer build's leak check cannot stop those
   # threads at exit, and tests write nothing to the user's cache).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VEXLO_ASSETS_DIR=${VEXLO_ASSETS_DIR}")
+endfunction()
+
+function(vexlo_add_test_programs)
+  get_property(layers GLOBAL PROPERTY VEXLO_TEST_LAYERS)
+  list(REMOVE_DUPLICATES layers)
+  foreach(layer IN LISTS layers)
+    get_property(sources GLOBAL PROPERTY VEXLO_TEST_${layer}_SOURCES)
+    get_property(deps GLOBAL PROPERTY VEXLO_TEST_${layer}_DEPS)
+    list(REMOVE_DUPLICATES deps)
+    vexlo_test_program(${layer}_tests "${sources}" "${deps}")
+  endforeach()
 endfunction()
 
 # Adds <root>/<dir> when it has a CMakeLists.txt, otherwise each of its subfolders that has one.

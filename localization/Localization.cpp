@@ -22,7 +22,8 @@ void Localization::init(LocalizationData& localizationData) {
     try {
         s.cultureInfo = std::locale("").name();
     } catch (const std::exception&) {
-        s.cultureInfo = "C";  // an environment naming a locale the system lacks
+        s.cultureInfo.assign(1, 'C');  // an environment naming a locale the system lacks (assigning
+                                        // the literal trips a g++ 12 false -Wrestrict at -O2)
     }
     s.languageCountryCode = LocalizationInterface::systemLanguageCountryCode();
     engine::Log::info("[Localization::languageCountryCode] Code: " + s.languageCountryCode);

@@ -1,6 +1,7 @@
 #include "localization/LocalizationData.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "localization/LocalizationTable.h"
 
 namespace Vexlo {
@@ -64,3 +65,5 @@ std::map<std::string, std::string> LocalizationData::loadDictionary(const std::s
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::LocalizationData)

@@ -1,6 +1,7 @@
 #include "localization/TextLocalization.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "localization/Localization.h"
 
@@ -22,3 +23,5 @@ void TextLocalization::updateLocalizationKey(const std::string& key) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::TextLocalization)

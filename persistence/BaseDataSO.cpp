@@ -1,6 +1,7 @@
 #include "persistence/BaseDataSO.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace Vexlo {
 
@@ -16,3 +17,6 @@ void BaseDataSO::reset() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::BaseDataSO)
+ENGINE_REFLECT_DEFINE(DataSO)

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "persistence/SaveFileFormat.h"
@@ -188,3 +189,5 @@ void BaseDatabase::saveFiles(const BaseScriptableObject* writeLast) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::BaseDatabase)

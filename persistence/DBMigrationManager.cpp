@@ -7,6 +7,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace Vexlo {
 
@@ -60,3 +61,5 @@ void DBMigrationManager::release() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::DBMigrationManager)

@@ -1,6 +1,7 @@
 #include "persistence/Database.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/storage/Files.h"
 #include "persistence/SaveFileFormat.h"
 
@@ -25,3 +26,5 @@ int Database::getPreviousVersionNumber() {
     }
     return std::get<int32_t>(static_cast<engine::Value>(fresh["version"]));
 }
+
+ENGINE_REFLECT_DEFINE(Database)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "scheduling/TimeBasedActionManager.h"
 
 namespace Vexlo {
@@ -65,3 +66,7 @@ void OnJobCompletedEvent::invoke(const std::function<void()>& done) const {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::Condition)
+ENGINE_REFLECT_DEFINE(Vexlo::OnJobCompletedEvent)
+ENGINE_REFLECT_DEFINE(Vexlo::Job)

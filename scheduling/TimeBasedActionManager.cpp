@@ -7,6 +7,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Network.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/storage/Preferences.h"
 #include "util/common/Utils.h"
 
@@ -123,3 +124,6 @@ void TimeBasedActionManager::CheckPendingJobs() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::TimebasedData)
+ENGINE_REFLECT_DEFINE(Vexlo::TimeBasedActionManager)

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "persistence/BaseDatabase.h"
 
 namespace Vexlo {
@@ -91,3 +92,5 @@ void ControlPanelController::reloadActiveScene() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::ControlPanelController)

@@ -9,6 +9,7 @@
 #include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -200,3 +201,5 @@ void SceneManager::onActiveSceneChanged(const engine::SceneInfo& current, const 
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::SceneManager)

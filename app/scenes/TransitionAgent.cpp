@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Task.h"
 
 namespace Vexlo {
@@ -130,3 +131,5 @@ void TransitionAgent::onSceneLoadingProgress(engine::Object*, Event<float>& e) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::TransitionAgent)

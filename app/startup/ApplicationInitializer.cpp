@@ -3,6 +3,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/QualitySettings.h"
@@ -66,3 +67,5 @@ void ApplicationInitializer::onApplicationQuit() {
 void ApplicationInitializer::onGameViewVisibilityChanged(bool shown) { engine::Time::setTimeScale(shown ? 1.0f : 0.0f); }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::ApplicationInitializer)

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 
@@ -68,3 +69,8 @@ void ApplicationManager::start() { engine::Application::setTargetFrameRate(60); 
 void ApplicationManager::onGameViewVisibilityChanged(bool shown) { engine::Time::setTimeScale(shown ? 1.0f : 0.0f); }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::DeviceManager)
+ENGINE_REFLECT_DEFINE(Vexlo::ApplicationManager)
+ENGINE_REFLECT_DEFINE(Vexlo::PhoneResolution)
+ENGINE_REFLECT_DEFINE(Vexlo::SSMaster)

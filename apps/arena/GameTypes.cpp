@@ -11,6 +11,7 @@
 #include "camera/MakeCharacterVisible.h"
 #include "core/Dispatcher.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCameraRig.h"
 #include "engine/render/Light.h"
@@ -58,10 +59,81 @@
 
 namespace arena {
 
+namespace {
+
+// Naming a class here links the source file that defines it, and so its registration, into the
+// program even when no code of the game uses it: documents create it by name.
+template <class... Classes>
+void registerClasses() {
+    (engine::TypeRegistry::add(Classes::staticType()), ...);
+}
+
+}  // namespace
+
 void registerGameTypes() {
     // The dispatcher is core's and declares no fields; documents name it by this class name.
     engine::registerType<Vexlo::Dispatcher>("Vexlo.Dispatcher");
     CombatTypes::registerAll();
+    registerClasses<Vexlo::ControlPanelController,
+                    Vexlo::SceneManager,
+                    Vexlo::TransitionAgent,
+                    Vexlo::DeviceManager,
+                    Vexlo::ApplicationManager,
+                    Vexlo::PhoneResolution,
+                    Vexlo::SSMaster,
+                    Vexlo::FrameCounter,
+                    CameraManager,
+                    MainCamera,
+                    TransitionCamera,
+                    FOVController,
+                    MakeCharacterVisible,
+                    engine::NavMeshSurface,
+                    engine::Camera,
+                    engine::FollowCameraRig,
+                    engine::Light,
+                    engine::ColorAdjustments,
+                    engine::ChannelMixer,
+                    engine::Vignette,
+                    engine::VolumeProfile,
+                    engine::PostProcessVolume,
+                    engine::PrimitiveShape,
+                    engine::TweenComponent,
+                    engine::Canvas,
+                    engine::CanvasScaler,
+                    engine::CanvasGroup,
+                    engine::Selectable,
+                    engine::Button,
+                    engine::Toggle,
+                    engine::Dropdown,
+                    engine::FloatingJoystick,
+                    engine::Text,
+                    NightController,
+                    PowerUpSpawner,
+                    StateController,
+                    GameManager,
+                    Level,
+                    LevelGenerator,
+                    LevelManager,
+                    LevelSO,
+                    ColorAdjustmentSO,
+                    ChannelMixerSO,
+                    VignetteSO,
+                    WeatherController,
+                    DevPanelButtons,
+                    GameInitializer,
+                    HintPopupJob,
+                    ScreenAnnouncer,
+                    Vexlo::LocalizationData,
+                    Vexlo::TextLocalization,
+                    Database,
+                    Vexlo::TimebasedData,
+                    Vexlo::TimeBasedActionManager,
+                    UIGameMenuCanvas,
+                    JoystickGameStartReset,
+                    UITutorial,
+                    Vexlo::UIManager,
+                    Vexlo::PopupManager::PopupInfo,
+                    Vexlo::PopupManager>();
     // The look's own components (naming them keeps their registration in the program).
     (void)CharacterPose::staticType();
     (void)CharacterPaint::staticType();

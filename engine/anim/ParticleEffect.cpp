@@ -1,5 +1,7 @@
 #include "engine/anim/ParticleEffect.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 namespace engine {
 
 void ParticleEffect::play() {
@@ -17,3 +19,5 @@ void ParticleEffect::advance(float deltaTime) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::ParticleEffect)

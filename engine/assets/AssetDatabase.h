@@ -16,7 +16,7 @@
 #include "engine/assets/DocumentError.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/FieldBasics.h"
 
 namespace engine {
 

@@ -1,10 +1,12 @@
 #include "engine/assets/DocumentBuilder.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DocumentError.h"
+#include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Json.h"
 
 namespace engine {

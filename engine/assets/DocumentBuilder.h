@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/FieldBasics.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,7 @@
 #include "engine/assets/Instantiate.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DocumentError.h"
@@ -47,6 +48,8 @@ void checkDocument(const std::string& file, const Json& document) {
 }  // namespace
 
 std::string_view loadSceneModeName(LoadSceneMode mode) { return mode == LoadSceneMode::Single ? "Single" : "Additive"; }
+
+SceneOperation::~SceneOperation() = default;
 
 void SceneOperation::onCompleted(std::function<void(SceneOperation&)> callback) {
     if (!callback) return;
@@ -123,7 +126,7 @@ SceneOperationHandle SceneLoading::loadSceneAsync(const std::string& name, LoadS
     SceneOperation* raw = operation.get();
     operation->_document = std::async(std::launch::async, [raw, file = *path] {
         raw->raiseProgress(0.05f);
-        Json document = readSceneDocument(file);
+        auto document = std::make_unique<Json>(readSceneDocument(file));
         raw->raiseProgress(kProgressRead);
         return document;
     });
@@ -281,11 +284,11 @@ bool SceneLoading::advance(SceneOperation& operation) {
     }
     if (!operation._allowActivation) return false;
     try {
-        activate(operation, operation._documentRead);
+        activate(operation, operation._documentRead ? *operation._documentRead : Json());
     } catch (const std::exception& e) {
         fail(operation, e.what());
     }
-    operation._documentRead = Json();
+    operation._documentRead.reset();
     return true;
 }
 

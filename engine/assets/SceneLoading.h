@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/FieldBasics.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -43,6 +43,11 @@ struct SceneInfo {
 /// The handle of one asynchronous load or unload. Shared between its caller and the loader.
 class SceneOperation {
 public:
+    SceneOperation() = default;
+    ~SceneOperation();
+    SceneOperation(const SceneOperation&) = delete;
+    SceneOperation& operator=(const SceneOperation&) = delete;
+
     /// 0 to 1 and never lower than before. A load held back from activation waits at 0.9.
     [[nodiscard]] float progress() const { return _progress.load(); }
     [[nodiscard]] bool isDone() const { return _done; }
@@ -81,8 +86,9 @@ private:
     std::string _error;
     SceneInfo _scene;
     std::atomic<float> _progress{0.0f};
-    std::future<Json> _document;
-    Json _documentRead;  // kept while activation is held back
+    // By pointer, so includers need not see the JSON type.
+    std::future<std::unique_ptr<Json>> _document;
+    std::unique_ptr<Json> _documentRead;  // kept while activation is held back
     std::vector<std::function<void(SceneOperation&)>> _completed;
     bool _completionDue = false;
     bool _cancelled = false;

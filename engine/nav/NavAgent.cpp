@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -104,3 +105,5 @@ void NavAgent::onDisable() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::NavAgent)

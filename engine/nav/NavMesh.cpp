@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -115,3 +116,5 @@ bool NavMeshSurface::buildNavMesh() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::NavMeshSurface)

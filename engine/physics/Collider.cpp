@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -132,3 +133,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vector3& scale,
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Collider)
+ENGINE_REFLECT_DEFINE(engine::BoxCollider)
+ENGINE_REFLECT_DEFINE(engine::SphereCollider)
+ENGINE_REFLECT_DEFINE(engine::CapsuleCollider)
+ENGINE_REFLECT_DEFINE(engine::MeshCollider)

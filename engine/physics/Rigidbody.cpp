@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -91,3 +92,5 @@ void Rigidbody::onDisable() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Rigidbody)

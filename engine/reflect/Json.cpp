@@ -1,5 +1,6 @@
 #include "engine/reflect/Json.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace engine {

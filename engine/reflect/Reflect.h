@@ -4,7 +4,10 @@
 //
 // Usage: put ENGINE_REFLECT inside the class, after the fields, naming the class, its full name
 // as the system knows it, its base, then its authored fields in declaration order. The base's
-// fields come first automatically when the base is reflected too.
+// fields come first automatically when the base is reflected too. The macro only declares; one
+// source file (the class's own .cpp) defines and registers the class with a single line,
+// `ENGINE_REFLECT_DEFINE(GunSO)` after `#include "engine/reflect/ReflectDefine.h"`. A class
+// template defines it for each of its instances the same way (ENGINE_REFLECT_DEFINE_TEMPLATE).
 //
 //     class GunSO : public Vexlo::BaseScriptableObject {
 //     public:
@@ -27,11 +30,13 @@
 //
 // The class must derive from engine::Object, whose virtual accessors the macro overrides. A base
 // whose name has a comma (a template) needs an alias first: `using Base = SingletonDontDestroy<X>;`.
-// Reflected classes register by full name (TypeRegistry), so documents can create components
-// and data assets by that name. Field kinds: see FieldTraits.h.
+// Reflected classes register by full name (TypeRegistry) when the program starts, so documents
+// can create components and data assets by that name. Field kinds: see FieldTraits.h.
 //
 // By-name access (engine::getField / setField) throws FieldError for a name that is not a
 // reflected field of the object's class, and for a value of the wrong kind.
+
+#include <utility>
 
 #include "engine/reflect/Json.h"
 #include "engine/reflect/TypeInfo.h"
@@ -49,31 +54,35 @@
 
 #define ENGINE_REFLECT_FIELD(member) builder.field(#member, &ReflectedSelf::member);
 
+// Only declarations: the field list is a member template that nothing instantiates until
+// ENGINE_REFLECT_DEFINE does, in one source file, so a header with reflected fields costs its
+// includers no JSON and no conversion code.
 #define ENGINE_REFLECT_STATIC_PART(Cls, fullName, Base, ...)                                          \
 public:                                                                                             \
     using ReflectedSelf = Cls;                                                                      \
-    static const ::engine::TypeInfo& staticType() {                                                 \
-        static const ::engine::TypeInfo& type = ::engine::reflect_detail::buildType<Cls, Base>(     \
-            fullName, [](::engine::TypeBuilder<Cls>& builder) {                                     \
-                (void)builder;                                                                      \
-                ENGINE_REFLECT_FOR_EACH(ENGINE_REFLECT_FIELD, __VA_ARGS__)                          \
-            });                                                                                     \
-        return type;                                                                                \
+    using ReflectedBase = Base;                                                                     \
+    static const char* reflectedFullName() { return fullName; }                                     \
+    /** Defined by ENGINE_REFLECT_DEFINE(Cls) in the class's source file. */                       \
+    static const ::engine::TypeInfo& staticType();                                                  \
+    template <class Builder>                                                                        \
+    static void reflectFields(Builder& builder) {                                                   \
+        (void)builder;                                                                              \
+        ENGINE_REFLECT_FOR_EACH(ENGINE_REFLECT_FIELD, __VA_ARGS__)                                  \
     }                                                                                               \
-                                                                                                    \
-private:                                                                                            \
-    static inline const ::engine::reflect_detail::AutoRegister<Cls> _reflectedRegistration{};       \
                                                                                                     \
 public:
 
-/// Declares the full name, the base and the fields of an engine::Object subclass.
-#define ENGINE_REFLECT(Cls, fullName, Base, ...)                                                     \
-    ENGINE_REFLECT_STATIC_PART(Cls, fullName, Base, __VA_ARGS__)                                    \
+#define ENGINE_REFLECT_OBJECT_PART(Cls)                                                             \
     /** The TypeInfo of the concrete class. */                                                      \
     const ::engine::TypeInfo& reflectedType() const override { return staticType(); }              \
     /** This object as the pointer reflectedType() expects. */                                      \
     const void* reflectedInstance() const override { return static_cast<const Cls*>(this); }       \
     void* reflectedInstance() { return const_cast<void*>(std::as_const(*this).reflectedInstance()); }
+
+/// Declares the full name, the base and the fields of an engine::Object subclass.
+#define ENGINE_REFLECT(Cls, fullName, Base, ...)                                                     \
+    ENGINE_REFLECT_STATIC_PART(Cls, fullName, Base, __VA_ARGS__)                                    \
+    ENGINE_REFLECT_OBJECT_PART(Cls)
 
 /// Declares the full name and the fields of a plain record (no virtual functions, no base).
 #define ENGINE_REFLECT_STRUCT(Cls, fullName, ...) ENGINE_REFLECT_STATIC_PART(Cls, fullName, void, __VA_ARGS__)

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -91,3 +92,5 @@ Vector3 Camera::worldToScreenPoint(const Vector3& worldPoint) const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Camera)

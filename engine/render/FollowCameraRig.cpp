@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
@@ -134,3 +135,5 @@ Vector3 FollowCameraRig::shakeOffset() const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::FollowCameraRig)

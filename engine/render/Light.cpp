@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -35,3 +36,5 @@ Color RenderSettings::rimLight() { return settings().rimLight; }
 void RenderSettings::setRimLight(const Color& color) { settings().rimLight = color; }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Light)

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneObject.h"
 
@@ -39,3 +40,5 @@ Bounds transformBounds(const Bounds& local, const Matrix4& localToWorld) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::MeshRenderer)

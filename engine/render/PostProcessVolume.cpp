@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -112,3 +113,13 @@ PostProcessSettings PostProcessSettings::evaluate(const std::vector<const PostPr
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE_TEMPLATE(engine::VolumeParameter<float>)
+ENGINE_REFLECT_DEFINE_TEMPLATE(engine::VolumeParameter<bool>)
+ENGINE_REFLECT_DEFINE_TEMPLATE(engine::VolumeParameter<engine::Color>)
+ENGINE_REFLECT_DEFINE_TEMPLATE(engine::VolumeParameter<engine::Vector2>)
+ENGINE_REFLECT_DEFINE(engine::ColorAdjustments)
+ENGINE_REFLECT_DEFINE(engine::ChannelMixer)
+ENGINE_REFLECT_DEFINE(engine::Vignette)
+ENGINE_REFLECT_DEFINE(engine::VolumeProfile)
+ENGINE_REFLECT_DEFINE(engine::PostProcessVolume)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -103,3 +104,5 @@ void PrimitiveShape::awake() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::PrimitiveShape)

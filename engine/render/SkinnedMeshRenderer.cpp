@@ -1,5 +1,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 namespace engine {
 
 void SkinnedMeshRenderer::bakeMesh(Mesh& target) const {
@@ -50,3 +52,5 @@ void SkinnedMeshRenderer::bakeMesh(Mesh& target) const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::SkinnedMeshRenderer)

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Texture2D.h"
 
@@ -28,3 +30,6 @@ Sprite* SpriteAtlas::sprite(const std::string& name) const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::SpriteAtlas::Entry)
+ENGINE_REFLECT_DEFINE(engine::SpriteAtlas)

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenComponent.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -125,3 +126,5 @@ void TweenComponent::restart() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::TweenComponent)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -106,3 +107,7 @@ bool CanvasGroup::allowsInteraction(const SceneObject& object) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Canvas)
+ENGINE_REFLECT_DEFINE(engine::CanvasScaler)
+ENGINE_REFLECT_DEFINE(engine::CanvasGroup)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -112,3 +113,8 @@ void Dropdown::onPointerClick(PointerEventData&) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Selectable)
+ENGINE_REFLECT_DEFINE(engine::Button)
+ENGINE_REFLECT_DEFINE(engine::Toggle)
+ENGINE_REFLECT_DEFINE(engine::Dropdown)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -123,3 +124,5 @@ void FloatingJoystick::showBase(bool visible) {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::FloatingJoystick)

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 namespace engine {
 
 namespace {
@@ -103,3 +105,5 @@ bool RectTransform::containsWorldPoint(const Vector2& worldPoint) const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::RectTransform)

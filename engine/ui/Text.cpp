@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
 
@@ -73,3 +74,5 @@ int Text::drawnFontSize() const {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::Text)

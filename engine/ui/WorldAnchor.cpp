@@ -1,5 +1,7 @@
 #include "engine/ui/WorldAnchor.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 namespace engine {
 
 void WorldAnchor::place() {
@@ -14,3 +16,5 @@ void WorldAnchor::place() {
 }
 
 }  // namespace engine
+
+ENGINE_REFLECT_DEFINE(engine::WorldAnchor)

@@ -1,5 +1,6 @@
 #include "game/bots/EnemyChecker.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/bots/EnemyController.h"
 
@@ -14,3 +15,5 @@ void EnemyChecker::onTriggerEnter(engine::Collider& other) {
 void EnemyChecker::onTriggerExit(engine::Collider& other) {
     if (auto* bot = other.sceneObject().getComponent<EnemyController>()) bot->canMove = false;
 }
+
+ENGINE_REFLECT_DEFINE(EnemyChecker)

@@ -8,6 +8,7 @@
 #include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
 #include "game/player/Grave.h"
@@ -263,3 +264,5 @@ void EnemyController::goAroundPlayer(Object*, Event<EventData::GoAroundPlayer>& 
 void EnemyController::canFight(Object*, Event<EventData::CanFight>& e) {
     _canFight = e.data();
 }
+
+ENGINE_REFLECT_DEFINE(EnemyController)

@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "game/bots/EnemyController.h"
 #include "game/shared/Events.h"
 
@@ -47,3 +48,5 @@ void EnemySpawner::spawnEnemy(Object*, Vexlo::Event<EventData::None>&) {
             controller->name->text = name;
     }
 }
+
+ENGINE_REFLECT_DEFINE(EnemySpawner)

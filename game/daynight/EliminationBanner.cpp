@@ -1,5 +1,7 @@
 #include "game/daynight/EliminationBanner.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include <algorithm>
 
 #include "engine/runtime/Time.h"
@@ -35,3 +37,5 @@ void EliminationBanner::update() {
     const float grow = engine::evaluate(engine::Ease::OutBack, std::min(_shownFor / kPopSeconds, 1.0f));
     _banner->transform().setLocalScale(engine::Vector3(grow, grow, 1.0f));
 }
+
+ENGINE_REFLECT_DEFINE(EliminationBanner)

@@ -4,6 +4,7 @@
 
 #include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/World.h"
 #include "game/daynight/LiveObjects.h"
 #include "game/daynight/StateController.h"
@@ -143,3 +144,5 @@ void NightController::deletePowerUps() {
         if (spawner) spawner->deletePowerUp();
     }
 }
+
+ENGINE_REFLECT_DEFINE(NightController)

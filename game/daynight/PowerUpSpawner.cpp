@@ -2,6 +2,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/daynight/StateController.h"
@@ -30,3 +31,5 @@ engine::Task PowerUpSpawner::respawnAfterTimer() {
     co_await engine::seconds(respawnTimer);
     if (_stateController && _stateController->isDay) spawnRandom();
 }
+
+ENGINE_REFLECT_DEFINE(PowerUpSpawner)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -151,3 +152,5 @@ void StateController::sendCanFight(bool canFight) {
     Vexlo::Event<bool> e(Events::CAN_FIGHT, canFight);
     VexloExtensions::dispatchEvent<bool>(engine::Ref<engine::Component>(this), e);
 }
+
+ENGINE_REFLECT_DEFINE(StateController)

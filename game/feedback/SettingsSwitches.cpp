@@ -1,5 +1,7 @@
 #include "game/feedback/SettingsSwitches.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include "core/VexloExtensions.h"
 #include "engine/scene/SceneObject.h"
 #include "game/feedback/GameFeedback.h"
@@ -91,3 +93,5 @@ void SettingsSwitches::save() {
 }
 
 }  // namespace game
+
+ENGINE_REFLECT_DEFINE(game::SettingsSwitches)

@@ -1,5 +1,7 @@
 #include "game/level/ConfigSO.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include <algorithm>
 
 const CharacterInfo* ConfigSO::bringCharacter(CharacterType characterType) const {
@@ -12,3 +14,7 @@ const SkyboxInfo* ConfigSO::bringSkyboxInfo() const {
         std::find_if(skyboxInfos.begin(), skyboxInfos.end(), [&](const SkyboxInfo& i) { return i.type == skyboxType; });
     return it == skyboxInfos.end() ? nullptr : &*it;
 }
+
+ENGINE_REFLECT_DEFINE(CharacterInfo)
+ENGINE_REFLECT_DEFINE(SkyboxInfo)
+ENGINE_REFLECT_DEFINE(ConfigSO)

@@ -1,6 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "game/shared/Events.h"
 
 void GameManager::initialize() {
@@ -26,3 +27,5 @@ void GameManager::loadLevel(LevelSO* levelSO) {
     Vexlo::Event<engine::Object*> loaded(Events::LEVEL_LOADED, this);
     Vexlo::VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(this), loaded);
 }
+
+ENGINE_REFLECT_DEFINE(GameManager)

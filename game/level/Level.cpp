@@ -1,6 +1,7 @@
 #include "game/level/Level.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/daynight/LiveObjects.h"
@@ -22,3 +23,5 @@ void Level::initialize() {
     for (size_t i = 0; i < graves->transform().childCount(); ++i)
         engine::Object::destroy(&graves->transform().getChild(i)->sceneObject());
 }
+
+ENGINE_REFLECT_DEFINE(Level)

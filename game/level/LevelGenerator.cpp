@@ -3,6 +3,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "game/shared/Events.h"
 
 Level* LevelGenerator::loadLevel(LevelSO* levelSO) {
@@ -25,3 +26,5 @@ Level* LevelGenerator::loadLevel(LevelSO* levelSO) {
     if (_generatedLevel) _generatedLevel->initialize();
     return _generatedLevel.get();
 }
+
+ENGINE_REFLECT_DEFINE(LevelGenerator)

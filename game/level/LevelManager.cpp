@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 
 int LevelManager::indexOfLevel(int levelNumber) const {
     const int count = static_cast<int>(_levels.size());
@@ -38,3 +39,5 @@ LevelSO* LevelManager::currentLevel() const {
     if (_levels.empty()) return nullptr;
     return _levels[static_cast<size_t>(_levelIndex)].get();
 }
+
+ENGINE_REFLECT_DEFINE(LevelManager)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 
@@ -44,3 +45,5 @@ void CharacterPaint::start() {
     paint(_main, mainColor(h));
     paint(_dark, darkColor(h));
 }
+
+ENGINE_REFLECT_DEFINE(CharacterPaint)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 
 namespace {
@@ -52,3 +53,5 @@ void CharacterPose::update() {
         _body->setLocalEulerAngles(engine::Vector3(0.0f, 0.0f, sway));
     }
 }
+
+ENGINE_REFLECT_DEFINE(CharacterPose)

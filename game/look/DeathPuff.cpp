@@ -1,5 +1,7 @@
 #include "game/look/DeathPuff.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -10,3 +12,5 @@ void DeathPuff::onDisable() {
     const bool characterStays = !character || character->sceneObject().activeInHierarchy();
     if (_puff && !sceneObject().activeSelf() && characterStays) _puff->play();
 }
+
+ENGINE_REFLECT_DEFINE(DeathPuff)

@@ -1,5 +1,7 @@
 #include "game/look/HitShake.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include "core/VexloExtensions.h"
 #include "game/shared/Events.h"
 
@@ -19,3 +21,5 @@ void HitShake::onDisable() {
 void HitShake::onCharacterHit(engine::Object*, Vexlo::Event<EventData::CharacterHit>& e) {
     if (e.data().player && _rig) _rig->shake(_amplitude, _seconds);
 }
+
+ENGINE_REFLECT_DEFINE(HitShake)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -20,3 +21,5 @@ void Hover::update() {
     _turned = std::fmod(_turned + _turnSpeed * dt, 360.0f);
     transform().setLocalEulerAngles(_restAngles + engine::Vector3(0.0f, _turned, 0.0f));
 }
+
+ENGINE_REFLECT_DEFINE(Hover)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/shared/Events.h"
@@ -49,3 +50,6 @@ void LightingLook::apply() {
     }
     if (_glow) _glow->intensity = _day.glowIntensity + (_night.glowIntensity - _day.glowIntensity) * t;
 }
+
+ENGINE_REFLECT_DEFINE(LightingSet)
+ENGINE_REFLECT_DEFINE(LightingLook)

@@ -1,5 +1,6 @@
 #include "game/look/WeatherController.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Light.h"
 #include "engine/runtime/Time.h"
 
@@ -86,3 +87,5 @@ engine::Task WeatherController::changeColor(engine::Color wantedColor) {
         co_await engine::endOfFrame();
     }
 }
+
+ENGINE_REFLECT_DEFINE(WeatherController)

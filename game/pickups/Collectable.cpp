@@ -1,6 +1,7 @@
 #include "game/pickups/Collectable.h"
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/daynight/PowerUpSpawner.h"
 #include "game/shared/EventData.h"
@@ -15,3 +16,5 @@ void Collectable::collect(engine::SceneObject& collector, bool byPlayer) {
             if (auto* spawner = spot->sceneObject().getComponent<PowerUpSpawner>()) spawner->respawn();
     engine::Object::destroy(&sceneObject());
 }
+
+ENGINE_REFLECT_DEFINE(Collectable)

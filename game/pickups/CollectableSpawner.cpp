@@ -3,6 +3,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenComponent.h"
 #include "game/shared/Events.h"
@@ -76,3 +77,5 @@ void CollectableSpawner::closeCollectable(Object*, Vexlo::Event<EventData::None>
 void CollectableSpawner::spawnWhenEnemyKilled(Object*, Vexlo::Event<EventData::EnemyKilled>& e) {
     if (SceneObject* bot = e.data()) spawnPrefab(bot->transform().position());
 }
+
+ENGINE_REFLECT_DEFINE(CollectableSpawner)

@@ -1,5 +1,7 @@
 #include "game/player/CameraFacing.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include "engine/render/Camera.h"
 
 using namespace engine;
@@ -18,3 +20,5 @@ void CameraFacing::awake() {
 void CameraFacing::lateUpdate() {
     if (_mainCam) faceCameraUpright(transform(), *_mainCam);
 }
+
+ENGINE_REFLECT_DEFINE(CameraFacing)

@@ -1,5 +1,6 @@
 #include "game/player/HealthBar.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/Camera.h"
 #include "game/player/CameraFacing.h"
 
@@ -19,3 +20,5 @@ void HealthBar::changeHealthBar(float currentHealth) {
     health->setFillAmount(currentHealth / 100.0f);
     health->color = Color::hsvToRgb(currentHealth / 360.0f, 1.0f, 1.0f);
 }
+
+ENGINE_REFLECT_DEFINE(HealthBar)

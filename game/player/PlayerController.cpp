@@ -5,6 +5,7 @@
 #include "core/VexloExtensions.h"
 #include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/World.h"
 #include "game/pickups/Collectable.h"
 #include "game/player/Grave.h"
@@ -187,3 +188,5 @@ void PlayerController::enemyKilled(Object*, Event<EventData::EnemyKilled>& e) {
     _health = _playerMaxHealth;
     if (_healthBar) _healthBar->changeHealthBar(100.0f);
 }
+
+ENGINE_REFLECT_DEFINE(PlayerController)

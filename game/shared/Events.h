@@ -1,5 +1,8 @@
 #pragma once
-// The game's event names; each value is its own name.
+// The game's event names; each value is its own name. The framework's own (the contact, level,
+// start and player events) come from core/EventNames.h, so `Events::` names them all.
+
+#include "core/EventNames.h"
 
 /// Sent globally, except the four contact events, which are propagated up the hierarchy.
 /// Data types (a handler of another type is not called): `bool` for CAN_FIGHT;
@@ -9,20 +12,11 @@
 /// read by nobody) for the level and spawn events; the feedback events (GUN_FIRED ... PICKED_UP)
 /// carry the structs of EventData.h. Names stay within 15 characters: the event keeps its name
 /// in a string, and longer ones would allocate on every send.
-struct Events {
-    static constexpr const char* ON_COLLISION_ENTER = "ON_COLLISION_ENTER";
-    static constexpr const char* ON_COLLISION_EXIT = "ON_COLLISION_EXIT";
-    static constexpr const char* ON_TRIGGER_ENTER = "ON_TRIGGER_ENTER";
-    static constexpr const char* ON_TRIGGER_EXIT = "ON_TRIGGER_EXIT";
-    static constexpr const char* LEVEL_LOADED = "LEVEL_LOADED";
-    static constexpr const char* LEVEL_FAILED = "LEVEL_FAILED";
-    static constexpr const char* LEVEL_COMPLETED = "LEVEL_COMPLETED";
+struct Events : Vexlo::Events {
     static constexpr const char* SPAWN_COLLECTABLES = "SPAWN_COLLECTABLES";
     static constexpr const char* SPAWN_ENEMY = "SPAWN_ENEMY";
     static constexpr const char* CLOSE_COLLECTABLES = "CLOSE_COLLECTABLES";
     static constexpr const char* CAN_FIGHT = "CAN_FIGHT";
-    static constexpr const char* GAME_STARTED = "GAME_STARTED";
-    static constexpr const char* PLAYER_INITIALIZED = "PLAYER_INITIALIZED";
     static constexpr const char* ENEMY_KILLED = "ENEMY_KILLED";
     static constexpr const char* GO_AROUND_PLAYER = "GO_AROUND_PLAYER";
     /// GunController, once per shot (one for a shotgun's three pellets).

@@ -1,5 +1,7 @@
 #include "game/startup/DevPanelButtons.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 void DevPanelButtons::awake() {
     const engine::Ref<Vexlo::ControlPanelController> controller = _controller;
     if (_levelUp) _levelUp->onClick.addListener([controller] {
@@ -15,3 +17,5 @@ void DevPanelButtons::awake() {
         if (controller) controller->setSkipAds(on);
     });
 }
+
+ENGINE_REFLECT_DEFINE(DevPanelButtons)

@@ -1,6 +1,7 @@
 #include "game/startup/GameInitializer.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "localization/Localization.h"
 
 void GameInitializer::setLanguage() {
@@ -14,3 +15,5 @@ void GameInitializer::setLanguage() {
 void GameInitializer::setConfigData() {
     if (_deviceManager) _deviceManager->initialize();
 }
+
+ENGINE_REFLECT_DEFINE(GameInitializer)

@@ -1,6 +1,7 @@
 #include "game/startup/HintPopupJob.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "ui/popup/PopupManager.h"
 
 void HintPopupJob::awake() {
@@ -20,3 +21,5 @@ void HintPopupJob::onJobComplete(std::function<void()> done) {
     }
     popups->Show(_popupId, {}, [done](bool, const Vexlo::PopupValues&) { done(); });
 }
+
+ENGINE_REFLECT_DEFINE(HintPopupJob)

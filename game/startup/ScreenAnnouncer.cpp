@@ -2,6 +2,7 @@
 
 #include "core/VexloConstants.h"
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "game/shared/Events.h"
 
 namespace {
@@ -37,3 +38,5 @@ void ScreenAnnouncer::announce(Vexlo::JobScene scene) {
     Vexlo::Event<Vexlo::JobScene> e(Vexlo::VexloConstants::Events::ON_JOB_SCENE_CHANGE, scene);
     Vexlo::VexloExtensions::dispatchEvent<Vexlo::JobScene>(engine::Ref<engine::Component>(this), e);
 }
+
+ENGINE_REFLECT_DEFINE(ScreenAnnouncer)

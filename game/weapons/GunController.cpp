@@ -4,6 +4,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/tween/Tweens.h"
 #include "game/shared/EventData.h"
 #include "game/shared/Events.h"
@@ -109,3 +110,5 @@ void GunController::throwGrenade(const Vector3& target) {
         .setSpeed(_projectileSpeed * 0.5f * distance)
         .setEase(Ease::Linear);
 }
+
+ENGINE_REFLECT_DEFINE(GunController)

@@ -1,5 +1,6 @@
 #include "game/weapons/Louncher.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/Transform.h"
 
 void Louncher::update() {
@@ -8,3 +9,5 @@ void Louncher::update() {
     transform().lookAt(position + (position - lastPos));
     lastPos = position;
 }
+
+ENGINE_REFLECT_DEFINE(Louncher)

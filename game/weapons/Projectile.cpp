@@ -4,6 +4,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -136,3 +137,5 @@ void Projectile::blast() {
     for (Collider* hit : Physics::overlapSphere(transform().position(), kBlastRadius, Layers::HITBOX_LAYER))
         if (auto* damageable = hit->sceneObject().getComponent<IDamageable>()) damageable->applyDamage(damage / 2);
 }
+
+ENGINE_REFLECT_DEFINE(Projectile)

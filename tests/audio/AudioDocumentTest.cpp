@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "audio/MusicSO.h"
 #include "engine/assets/AssetDatabase.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/FollowCameraRig.h"
 #include "game/shared/Events.h"
 #include "tests/camera/CameraTestSupport.h"
@@ -25,6 +26,10 @@ void expectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 enum class TestCameraType : int32_t { Blend = 0, A = 1, B = 2, Never = 3 };
 using TestRig = Vexlo::BaseCamera<TestCameraType>;
 using TestManager = Vexlo::BaseCameraManager<TestCameraType>;
+}  // namespace
+ENGINE_REFLECT_DEFINE_TEMPLATE(Vexlo::BaseCamera<TestCameraType>)
+ENGINE_REFLECT_DEFINE_TEMPLATE(Vexlo::BaseCameraManager<TestCameraType>)
+namespace {
 
 class CameraManagerTest : public camera_test::CameraFixture {
 protected:

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "persistence/BaseDataSO.h"
 #include "persistence/SmallAssets.h"
 #include "tests/support/EngineFixture.h"
@@ -15,6 +16,7 @@ public:
     void reset() override { ++resets; }
     ENGINE_REFLECT(CountingStateSO, "VexloTest.CountingStateSO", Vexlo::GameStateSO)
 };
+ENGINE_REFLECT_DEFINE(CountingStateSO)
 
 using DataAssets = testing_support::EngineFixture;
 

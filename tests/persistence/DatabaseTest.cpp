@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/storage/Files.h"
 #include "persistence/Database.h"
 #include "persistence/SaveFileFormat.h"
@@ -45,20 +46,24 @@ public:
     std::string migration(std::string json, std::string fileName) override { return appendDigit(json, fileName, 0, "V100"); }
     ENGINE_REFLECT(V100, "V100", Vexlo::BaseMigration)
 };
+ENGINE_REFLECT_DEFINE(V100)
 class V101 : public Vexlo::BaseMigration {
 public:
     std::string migration(std::string json, std::string fileName) override { return appendDigit(json, fileName, 1, "V101"); }
     ENGINE_REFLECT(V101, "V101", Vexlo::BaseMigration)
 };
+ENGINE_REFLECT_DEFINE(V101)
 class V102 : public Vexlo::BaseMigration {
 public:
     std::string migration(std::string json, std::string fileName) override { return appendDigit(json, fileName, 2, "V102"); }
     ENGINE_REFLECT(V102, "V102", Vexlo::BaseMigration)
 };
+ENGINE_REFLECT_DEFINE(V102)
 class VFailing : public Vexlo::BaseMigration {
 public:
     ENGINE_REFLECT(VFailing, "V105", Vexlo::BaseMigration)
 };
+ENGINE_REFLECT_DEFINE(VFailing)
 
 namespace {
 
@@ -68,6 +73,7 @@ public:
     void reset() override { volume = 5; }
     ENGINE_REFLECT(SettingsSO, "VexloTest.SettingsSO", Vexlo::BaseScriptableObject, volume)
 };
+ENGINE_REFLECT_DEFINE(SettingsSO)
 
 constexpr int kCurrentVersion = 102000;
 

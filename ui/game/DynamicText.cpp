@@ -1,6 +1,7 @@
 #include "ui/game/DynamicText.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/ui/Canvas.h"
 
 float DynamicText::calculateSize() const {
@@ -31,3 +32,5 @@ void DynamicText::update() {
     label->setAnchoredPosition({h, 0.0f});
     label->translate({shift, 0.0f, 0.0f}, engine::Space::World);
 }
+
+ENGINE_REFLECT_DEFINE(DynamicText)

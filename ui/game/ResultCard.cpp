@@ -1,5 +1,7 @@
 #include "ui/game/ResultCard.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 #include <algorithm>
 #include <string>
 
@@ -61,3 +63,5 @@ void ResultCard::onLevelFailed(engine::Object*, Signal&) {
     const int place = static_cast<int>(nights.front()->livingEnemyCount()) + 1;
     _placeText->text = placeText(place, std::max(players, place));
 }
+
+ENGINE_REFLECT_DEFINE(ResultCard)

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/EventNames.h"
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "game/level/GameManager.h"
-#include "game/shared/Events.h"
 #include "localization/Localization.h"
 
 namespace {
@@ -33,18 +34,18 @@ void UIGameMenuCanvas::awake() {
 }
 
 void UIGameMenuCanvas::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED, Handler(this, &UIGameMenuCanvas::onLevelLoaded));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_COMPLETED,
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_LOADED, Handler(this, &UIGameMenuCanvas::onLevelLoaded));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED,
                                                          Handler(this, &UIGameMenuCanvas::onLevelCompleted));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, Handler(this, &UIGameMenuCanvas::onLevelFailed));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, Handler(this, &UIGameMenuCanvas::onLevelFailed));
 }
 
 void UIGameMenuCanvas::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_LOADED,
                                                             Handler(this, &UIGameMenuCanvas::onLevelLoaded));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_COMPLETED,
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED,
                                                             Handler(this, &UIGameMenuCanvas::onLevelCompleted));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED,
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED,
                                                             Handler(this, &UIGameMenuCanvas::onLevelFailed));
 }
 
@@ -94,3 +95,5 @@ void UIGameMenuCanvas::onRetryAction() {
 void UIGameMenuCanvas::onLevelLoaded(engine::Object*, Vexlo::Event<engine::Object*>&) { refresh(); }
 void UIGameMenuCanvas::onLevelCompleted(engine::Object*, Vexlo::Event<engine::Object*>&) { showSuccess(); }
 void UIGameMenuCanvas::onLevelFailed(engine::Object*, Vexlo::Event<engine::Object*>&) { showFailure(); }
+
+ENGINE_REFLECT_DEFINE(UIGameMenuCanvas)

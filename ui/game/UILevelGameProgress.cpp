@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 
 void UILevelGameProgress::start() {
@@ -23,3 +24,5 @@ void UILevelGameProgress::update() {
     const engine::Vector2 offset = bar.offsetMax();
     bar.setOffsetMax({-anchoredWidth * (1.0f - _animatedRatioValue), offset.y});
 }
+
+ENGINE_REFLECT_DEFINE(UILevelGameProgress)

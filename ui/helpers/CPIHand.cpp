@@ -1,6 +1,7 @@
 #include "ui/helpers/CPIHand.h"
 
 #include "engine/input/Input.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -28,3 +29,5 @@ void CPIHand::update() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::CPIHand)

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Vexlo {
@@ -108,3 +109,5 @@ void SafeArea::ApplySafeArea(const engine::Rect& r) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::SafeArea)

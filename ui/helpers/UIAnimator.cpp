@@ -1,6 +1,7 @@
 #include "ui/helpers/UIAnimator.h"
 
 #include "engine/base/Errors.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Engine.h"
 
 namespace Vexlo {
@@ -46,3 +47,5 @@ void UIAnimator::showSprite(int index) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::UIAnimator)

@@ -1,8 +1,9 @@
 #include "ui/joystick/JoystickGameStartReset.h"
 
+#include "core/EventNames.h"
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
-#include "game/shared/Events.h"
 
 namespace {
 Vexlo::EventHandler<engine::Object*> handlerOf(JoystickGameStartReset* self) {
@@ -11,13 +12,15 @@ Vexlo::EventHandler<engine::Object*> handlerOf(JoystickGameStartReset* self) {
 }  // namespace
 
 void JoystickGameStartReset::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::GAME_STARTED, handlerOf(this));
+    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::GAME_STARTED, handlerOf(this));
 }
 
 void JoystickGameStartReset::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::GAME_STARTED, handlerOf(this));
+    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::GAME_STARTED, handlerOf(this));
 }
 
 void JoystickGameStartReset::onGameStarted(engine::Object* /*sender*/, Vexlo::Event<engine::Object*>& /*e*/) {
     if (auto* control = sceneObject().getComponent<engine::FloatingJoystick>()) control->resetInput();
 }
+
+ENGINE_REFLECT_DEFINE(JoystickGameStartReset)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -56,3 +57,5 @@ void JoystickTutorial::update() {
     minShowCounter -= engine::Time::deltaTime();
     if (minShowCounter <= 0.0f && state == JoystickTutorialState::ACTIVE && engine::Input::pointerHeld()) hide();
 }
+
+ENGINE_REFLECT_DEFINE(JoystickTutorial)

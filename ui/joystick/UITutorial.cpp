@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "core/EventNames.h"
 #include "core/VexloExtensions.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/tween/Tweens.h"
-#include "game/shared/Events.h"
 
 void UITutorial::reset() {
     if (_canvasGroup) _canvasGroup->alpha = 1.0f;
@@ -49,6 +50,8 @@ void UITutorial::onFadedOut() {
     _isAvailable = false;
     if (_joystick) _joystick->setActive(true);
     if (_map) _map->setActive(true);
-    Vexlo::Event<engine::Object*> started(Events::GAME_STARTED, this);
+    Vexlo::Event<engine::Object*> started(Vexlo::Events::GAME_STARTED, this);
     Vexlo::VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(this), started);
 }
+
+ENGINE_REFLECT_DEFINE(UITutorial)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -100,3 +101,5 @@ void VirtualJoystick::showBaseAndKnob(bool visible) {
     if (joystick) joystick->sceneObject().setActive(visible);
     if (joystickInside) joystickInside->sceneObject().setActive(visible);
 }
+
+ENGINE_REFLECT_DEFINE(VirtualJoystick)

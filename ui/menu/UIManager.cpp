@@ -1,5 +1,7 @@
 #include "ui/menu/UIManager.h"
 
+#include "engine/reflect/ReflectDefine.h"
+
 namespace Vexlo {
 
 std::string toString(UIMenuType type) {
@@ -41,3 +43,7 @@ const char* const kDismissLast = "[UIManager::dismiss] The last presentation sta
 }  // namespace menu_detail
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE_TEMPLATE(Vexlo::UIBaseMenuCanvas<Vexlo::UIMenuType>)
+
+ENGINE_REFLECT_DEFINE(Vexlo::UIManager)

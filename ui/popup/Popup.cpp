@@ -1,5 +1,6 @@
 #include "ui/popup/Popup.h"
 
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -52,3 +53,5 @@ void Popup::OnHiding() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::Popup)

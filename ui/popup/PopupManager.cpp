@@ -1,6 +1,7 @@
 #include "ui/popup/PopupManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace Vexlo {
 
@@ -36,3 +37,6 @@ void PopupManager::OnPopupHiding(Popup* popup) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::PopupManager::PopupInfo)
+ENGINE_REFLECT_DEFINE(Vexlo::PopupManager)

@@ -1,6 +1,7 @@
 #include "util/tasks/LightFlicker.h"
 
 #include "engine/base/PerlinNoise.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -19,3 +20,5 @@ void LightFlicker::update() {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::LightFlicker)

@@ -1,6 +1,7 @@
 #include "util/tasks/LightFlicker2.h"
 
 #include "engine/base/Random.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -29,3 +30,5 @@ void LightFlicker2::update() {
     }
     transform().setPosition(startPos + amountPos * currentValue);
 }
+
+ENGINE_REFLECT_DEFINE(LightFlicker2)

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/VexloExtensions.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Vexlo {
@@ -25,3 +26,5 @@ void TriggerArea::send(const std::string& eventName, engine::Collider& other) {
 }
 
 }  // namespace Vexlo
+
+ENGINE_REFLECT_DEFINE(Vexlo::TriggerArea)

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/PrimitiveObject.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/render/MeshRenderer.h"
 
 void BakeMeshController::start() {
@@ -29,3 +30,5 @@ void BakeMeshController::update() {
     _renderer->bakeMesh(*baked);
     _meshCollider->setSharedMesh(baked);
 }
+
+ENGINE_REFLECT_DEFINE(BakeMeshController)

@@ -1,6 +1,7 @@
 #include "util/terrain/TerrainGenerator.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/scene/SceneObject.h"
 
 void TerrainGenerator::initializeMeshOperation() {
@@ -59,3 +60,5 @@ void TerrainGenerator::generateMesh() {
     _mesh->recalculateBounds();
     if (_meshFilter) _meshFilter->setMesh(_mesh);
 }
+
+ENGINE_REFLECT_DEFINE(TerrainGenerator)

@@ -6,6 +6,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
     void onDisable() override { calls().push_back("disable " + name()); }
     ENGINE_REFLECT(TuningSO, "Test.TuningSO", engine::DataAsset, speed, label, fallback, spawn)
 };
+ENGINE_REFLECT_DEFINE(TuningSO)
 
 // Records its hooks, and what its references held when awake ran.
 class Probe : public engine::Component {
@@ -43,6 +45,7 @@ public:
     void start() override { calls().push_back("start " + name()); }
     ENGINE_REFLECT(Probe, "Test.Probe", engine::Component, value, target, peer, tuning, points)
 };
+ENGINE_REFLECT_DEFINE(Probe)
 
 class Unreflected : public engine::Component {};
 

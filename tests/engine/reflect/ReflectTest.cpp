@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/ReflectDefine.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Range {
     float maxValue = 1.0f;
     ENGINE_REFLECT_STRUCT(Range, "Test.Range", minValue, maxValue)
 };
+ENGINE_REFLECT_DEFINE(Range)
 
 class Record : public engine::Object {
 public:
@@ -24,6 +26,7 @@ public:
     bool sound = true;
     ENGINE_REFLECT(Record, "Record", engine::Object, level, stamp, sound)
 };
+ENGINE_REFLECT_DEFINE(Record)
 
 class Detailed : public Record {
 public:
@@ -38,6 +41,7 @@ public:
     engine::Ref<Record> other;
     ENGINE_REFLECT(Detailed, "Test.Detailed", Record, title, speed, ratio, mode, offset, tint, tags, range, other)
 };
+ENGINE_REFLECT_DEFINE(Detailed)
 
 class WithPrivate : public engine::Object {
 public:
@@ -47,11 +51,13 @@ private:
     int32_t _count = 3;
     ENGINE_REFLECT(WithPrivate, "WithPrivate", engine::Object, _count)
 };
+ENGINE_REFLECT_DEFINE(WithPrivate)
 
 class NoFields : public engine::Object {
 public:
     ENGINE_REFLECT(NoFields, "NoFields", engine::Object)
 };
+ENGINE_REFLECT_DEFINE(NoFields)
 
 // Resolves {"id": n} against a fixed table.
 class TableResolver : public engine::ReferenceResolver {

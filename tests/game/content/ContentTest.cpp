@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "apps/arena/GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -43,6 +47,35 @@ protected:
         EngineFixture::TearDown();
     }
 };
+
+/// The class names a document gives in "type": every object of the form {"type": name, "id",
+/// "enabled", "fields"} (components, data assets, transforms of their own class).
+void collectTypeNames(const nlohmann::json& node, std::set<std::string>& names) {
+    if (node.is_object()) {
+        auto type = node.find("type");
+        const bool describesAnObject = type != node.end() && type->is_string() &&
+            std::all_of(node.items().begin(), node.items().end(), [](const auto& member) {
+                return member.key() == "type" || member.key() == "id" || member.key() == "enabled" || member.key() == "fields";
+            });
+        if (describesAnObject) names.insert(type->get<std::string>());
+    }
+    if (node.is_structured())
+        for (const auto& child : node) collectTypeNames(child, names);
+}
+
+// Classes register from the source file that defines them; one that only documents name could be
+// left out of the program without a word. The game's registration must cover every one.
+TEST_F(ContentTest, EveryClassTheDocumentsNameIsRegistered) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(engine::AssetDatabase::root())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        collectTypeNames(nlohmann::json::parse(file), names);
+    }
+    ASSERT_TRUE(names.contains("GameInitializer"));  // the walk found the documents' classes
+    for (const std::string& name : names)
+        EXPECT_NE(engine::TypeRegistry::find(name), nullptr) << "no registered class is named " << name;
+}
 
 TEST_F(ContentTest, EveryTemplateInstantiatesAndRunsAFewFrames) {
     const auto paths = templatePaths();

@@ -1,6 +1,7 @@
 #include "tests/game/daynight/DayNightFixture.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/Dispatcher.h"
 #include "core/VexloExtensions.h"

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/storage/Files.h"
 #include "game/daynight/NightController.h"
 #include "game/level/GameManager.h"
@@ -47,6 +48,7 @@ private:
         if (e.eventName() == Events::SPAWN_ENEMY && onSpawnEnemy) onSpawnEnemy();
     }
 };
+ENGINE_REFLECT_DEFINE(FlowRecorder)
 
 class LevelFlowTest : public testing_support::EngineFixture {
 protected:

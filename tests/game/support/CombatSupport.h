@@ -2,6 +2,7 @@
 // Helpers shared by the match's tests: templates written in code, a damage recorder, and an event
 // recorder.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -14,6 +14,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/World.h"
 #include "game/level/GameManager.h"

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/reflect/ReflectDefine.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/menu/UIManager.h"
@@ -23,6 +24,7 @@ public:
     void menuDidDisappear() override {}
     ENGINE_REFLECT(DocMenu, "VexloTest.DocMenu", Vexlo::UIBaseMenuCanvas<Vexlo::UIMenuType>)
 };
+ENGINE_REFLECT_DEFINE(DocMenu)
 
 namespace {
 

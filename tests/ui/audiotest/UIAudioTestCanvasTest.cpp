@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/UIAudioTestCanvas.h"
+#include "ui/audiotest/UIAudioTestCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "tests/audio/AudioTestFixture.h"
 #include "ui/menu/UIManager.h"

@@ -1,4 +1,4 @@
-#include "audio/UIAudioTestCanvas.h"
+#include "ui/audiotest/UIAudioTestCanvas.h"
 
 #include "engine/tween/Tweens.h"
 #include "ui/menu/BaseUIManager.h"

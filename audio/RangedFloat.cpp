@@ -1,0 +1,5 @@
+#include "audio/RangedFloat.h"
+
+#include "engine/reflect/ReflectDefine.h"
+
+ENGINE_REFLECT_DEFINE(Vexlo::RangedFloat)

@@ -1,0 +1,5 @@
+#include "game/level/LevelSO.h"
+
+#include "engine/reflect/ReflectDefine.h"
+
+ENGINE_REFLECT_DEFINE(LevelSO)

@@ -1,0 +1,5 @@
+#include "persistence/BaseScriptableObject.h"
+
+#include "engine/reflect/ReflectDefine.h"
+
+ENGINE_REFLECT_DEFINE(Vexlo::BaseScriptableObject)

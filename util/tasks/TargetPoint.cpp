@@ -1,0 +1,5 @@
+#include "util/tasks/TargetPoint.h"
+
+#include "engine/reflect/ReflectDefine.h"
+
+ENGINE_REFLECT_DEFINE(Vexlo::TargetPoint)

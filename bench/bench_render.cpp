@@ -122,8 +122,9 @@ void BM_BuildDrawLists(benchmark::State& state) {
     GlyphAtlas atlas;
     const Camera* camera = Camera::main();
     const Canvas* hud = engine.world().findObjectOfType<Canvas>();
+    const Frustum view = Frustum::fromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
     for (auto _ : state) {
-        scene.build(engine.world(), camera->transform().position(), camera->transform().forward());
+        scene.build(engine.world(), view, camera->transform().position(), camera->transform().forward());
         ui.clear();
         ui.addCanvas(*hud, atlas);
         benchmark::DoNotOptimize(scene.batches().data());
@@ -131,8 +132,20 @@ void BM_BuildDrawLists(benchmark::State& state) {
     }
     state.counters["batches"] = static_cast<double>(scene.batches().size());
     state.counters["instances"] = static_cast<double>(scene.instances().size());
+    state.counters["culled"] = static_cast<double>(scene.culledCount());
 }
 BENCHMARK(BM_BuildDrawLists)->Unit(benchmark::kMicrosecond);
+
+void reportStats(benchmark::State& state, const Renderer::FrameStats& stats) {
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["shadowCalls"] = stats.shadowDrawCalls;
+    state.counters["opaqueCalls"] = stats.opaqueDrawCalls;
+    state.counters["fadedCalls"] = stats.transparentDrawCalls;
+    state.counters["uiCalls"] = stats.uiDrawCalls;
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["culled"] = stats.meshesCulled;
+    state.counters["casters"] = stats.shadowCasters;
+}
 
 void renderFrames(benchmark::State& state, bool finish) {
     Log::setConsoleEnabled(false);
@@ -157,8 +170,7 @@ void renderFrames(benchmark::State& state, bool finish) {
             if (finish) glFinish();
         }
         glFinish();
-        state.counters["drawCalls"] = renderer.stats().drawCalls;
-        state.counters["instances"] = renderer.stats().meshInstances;
+        reportStats(state, renderer.stats());
     }
 }
 

@@ -256,6 +256,12 @@ private:
                             Event<TEventData>& eventData);
     /// A tombstone, a handler list, a free function or another data type: the rare cases of a
     /// global send.
+    /// The rest of a global send once some object has been destroyed during it: the dispatcher
+    /// and the sender are checked before every entry.
+    template <class TEventData>
+    [[gnu::noinline]] static void sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
+                                                const engine::Ref<engine::Object>& sender,
+                                                Event<TEventData>& eventData);
     template <class TEventData>
     [[gnu::noinline]] static void sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
                                                       const engine::Ref<engine::Object>& sender,
@@ -334,6 +340,17 @@ void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, 
     Table* found = listedTable(eventData);
     if (!found) return;
     Table& table = *found;
+    const std::type_info& type = typeid(TEventData);
+
+    // The commonest send: one listener holding one method call. Nothing can destroy the sender
+    // before that only call, and nothing of the table is read once it is made, so the send needs
+    // neither a weak reference to the sender nor a frame guarding the table.
+    if (!localPropagation && table.entries.size() == 1 && table.entries.front().fastType == &type) [[likely]] {
+        engine::Object* const liveSender = sender && sender->isAlive() ? sender : nullptr;
+        EventHandler<TEventData>::invokeMethod(table.entries.front().calls.single().view(), liveSender, eventData);
+        return;
+    }
+
     const engine::Ref<engine::Object> senderRef(sender);
     SendFrame frame(*this, table);
 
@@ -347,18 +364,38 @@ void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, 
     // `count`; entries removed later stay as tombstones stamped after `start`.
     const size_t count = table.entries.size();
     const uint64_t start = table.changes;
-    const std::type_info& type = typeid(TEventData);
+    // While no object is destroyed, the sender and the dispatcher are alive without asking them:
+    // the loop checks one count, and takes the careful way for the rest once it moves.
+    engine::Object* const liveSender = senderRef.get();
+    const uint64_t destructions = engine::Object::destructionCount();
     for (size_t i = 0; i < count; ++i) {
         // Indexed anew each time: a handler may have grown the array.
         const detail::ListenerEntry& entry = table.entries[i];
         if (entry.fastType == &type) [[likely]] {
             // The common entry: one method call of this data type, copied out before it runs.
-            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), senderRef.get(), eventData);
+            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), liveSender, eventData);
         } else {
             sendToUncommonEntry(table, i, start, senderRef, eventData);
         }
+        if (engine::Object::destructionCount() != destructions) [[unlikely]] {
+            sendCarefully(frame, i + 1, count, start, senderRef, eventData);
+            return;
+        }
+    }
+}
+
+template <class TEventData>
+void Dispatcher::sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
+                               const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
+    Table& table = frame._table;
+    const std::type_info& type = typeid(TEventData);
+    for (size_t i = from; i < count; ++i) {
         // A handler may have destroyed the dispatcher itself; this send ends with it.
         if (!frame.dispatcherAlive()) return;
+        const detail::ListenerEntry& entry = table.entries[i];
+        // A sender destroyed by an earlier handler is passed as null.
+        if (entry.fastType == &type) EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), sender.get(), eventData);
+        else sendToUncommonEntry(table, i, sendStart, sender, eventData);
     }
 }
 

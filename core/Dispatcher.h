@@ -161,7 +161,7 @@ public:
 
     /// Global send (every listener of the name) or, with `localPropagation`, only the sender's own entry.
     template <class TEventData>
-    void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation);
+    [[gnu::always_inline]] inline void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation);
 
     /// Sends to the sender scene object's entry, then to each ancestor's, nearest first, until a
     /// handler sets stopPropagate. Global handlers are never reached.
@@ -231,7 +231,11 @@ private:
         auto& lookup = eventData.nameLookup();
         if (lookup.stamp == _layoutStamp) [[likely]]
             return static_cast<Table*>(lookup.table);
-        Table* table = listedTable(eventData.eventName(), eventData.eventNameHash());
+        return lookUpAndRemember(lookup, eventData.eventName(), eventData.eventNameHash());
+    }
+    template <class Lookup>
+    [[gnu::noinline]] Table* lookUpAndRemember(Lookup& lookup, std::string_view eventName, size_t hash) const {
+        Table* table = listedTable(eventName, hash);
         lookup = {_layoutStamp, table};
         return table;
     }
@@ -256,6 +260,10 @@ private:
                             Event<TEventData>& eventData);
     /// A tombstone, a handler list, a free function or another data type: the rare cases of a
     /// global send.
+    /// Every send but the commonest one.
+    template <class TEventData>
+    [[gnu::noinline]] void sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
+                                            bool localPropagation);
     /// The rest of a global send once some object has been destroyed during it: the dispatcher
     /// and the sender are checked before every entry.
     template <class TEventData>
@@ -337,20 +345,26 @@ bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const engi
 
 template <class TEventData>
 void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation) {
+    // Inlined into the senders: the commonest send goes straight to its call.
     Table* found = listedTable(eventData);
     if (!found) return;
     Table& table = *found;
-    const std::type_info& type = typeid(TEventData);
-
     // The commonest send: one listener holding one method call. Nothing can destroy the sender
     // before that only call, and nothing of the table is read once it is made, so the send needs
     // neither a weak reference to the sender nor a frame guarding the table.
-    if (!localPropagation && table.entries.size() == 1 && table.entries.front().fastType == &type) [[likely]] {
+    if (!localPropagation && table.entries.size() == 1 && table.entries.front().fastType == &typeid(TEventData))
+        [[likely]] {
         engine::Object* const liveSender = sender && sender->isAlive() ? sender : nullptr;
         EventHandler<TEventData>::invokeMethod(table.entries.front().calls.single().view(), liveSender, eventData);
         return;
     }
+    sendThroughTable(sender, table, eventData, localPropagation);
+}
 
+template <class TEventData>
+void Dispatcher::sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
+                                  bool localPropagation) {
+    const std::type_info& type = typeid(TEventData);
     const engine::Ref<engine::Object> senderRef(sender);
     SendFrame frame(*this, table);
 

@@ -37,6 +37,7 @@
 #include "game/look/CharacterPaint.h"
 #include "game/look/CharacterPose.h"
 #include "game/look/DeathPuff.h"
+#include "game/look/HitFlash.h"
 #include "game/look/HitShake.h"
 #include "game/look/Hover.h"
 #include "game/look/LightingLook.h"
@@ -139,6 +140,7 @@ void registerGameTypes() {
     (void)CharacterPaint::staticType();
     (void)Hover::staticType();
     (void)HitShake::staticType();
+    (void)HitFlash::staticType();
     (void)DeathPuff::staticType();
     (void)LightingLook::staticType();
     // The same for the UI's sprite atlases, switches, banner and result texts.

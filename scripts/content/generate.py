@@ -236,7 +236,9 @@ def projectile_template(name):
     ]
     # The impact: sparks and a white flash where it strikes (a blast for the grenade).
     impact = comp("engine.ParticleEffect", {"duration": 0.45 if grenade else 0.22, "radius": 2.2 if grenade else 0.6,
-                                            "color": color(1.0, 0.75, 0.3) if grenade else color(1.0, 0.97, 0.85)},
+                                            "color": color(1.0, 0.75, 0.3) if grenade else color(1.0, 0.97, 0.85),
+                                            "flashRadius": 1.8 if grenade else 0.9,
+                                            "flashSeconds": 0.12 if grenade else 0.08},
                   cid="impact")
     children = []
     if not grenade:
@@ -378,7 +380,9 @@ def figure(body_rgba, is_player):
     components = [comp("CharacterPose", {"_leftLeg": ref("leftLeg"), "_rightLeg": ref("rightLeg"),
                                          "_freeArm": ref("leftArm"), "_body": ref("torso"),
                                          "_fullSpeed": 4.0, "_strideLength": 1.6, "_swing": 35.0}),
-                  comp("DeathPuff", {"_puff": ref("puff")})]
+                  comp("DeathPuff", {"_puff": ref("puff")}),
+                  # A white flash of the whole figure when it is hit.
+                  comp("HitFlash", {"_seconds": 0.1, "_whiteness": 0.85, "_boost": 2.5})]
     if not is_player:
         components.append(comp("CharacterPaint", {
             "_main": [ref(i) for i in ("chest", "cap", "leftArmPart", "rightArmPart")],

@@ -54,6 +54,7 @@
 #include "ui/game/ResultCard.h"
 #include "ui/game/UIGameMenuCanvas.h"
 #include "ui/joystick/JoystickGameStartReset.h"
+#include "ui/joystick/SwipeTrail.h"
 #include "ui/joystick/UITutorial.h"
 #include "ui/menu/UIManager.h"
 #include "ui/popup/PopupManager.h"
@@ -132,6 +133,7 @@ void registerGameTypes() {
                     UIGameMenuCanvas,
                     JoystickGameStartReset,
                     UITutorial,
+                    SwipeTrail,
                     Vexlo::UIManager,
                     Vexlo::PopupManager::PopupInfo,
                     Vexlo::PopupManager>();

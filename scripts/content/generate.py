@@ -924,6 +924,10 @@ def settings_switch(name, icon, cid):
         ui("Icon", [sprite_image(icon, color(1, 1, 1))], anchored(0.5, 0.5, 84, 84))])
 
 
+# The dots behind the tutorial hand's fingertip, nearest first: sizes (reference pixels) and alpha.
+TRAIL_DOTS = [(40, 0.75), (34, 0.6), (29, 0.48), (24, 0.36), (20, 0.26), (16, 0.18)]
+
+
 def game_menu():
     return obj("GameMenu", [
         comp("engine.Canvas", {"sortingOrder": 10}),
@@ -962,14 +966,28 @@ def game_menu():
         ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0, "blocksRaycasts": False}, cid="tutorialGroup"),
                         comp("engine.Image", {"color": color(0, 0, 0, 0.0), "raycastTarget": False}),
                         comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
-                                            "_speed": 2.0, "_joystick": ref("joystick"), "_map": ref("map")},
-                             cid="tutorial")],
+                                            "_arrowImage": ref("handPath"), "_speed": 2.0,
+                                            "_joystick": ref("joystick"), "_map": ref("map")},
+                             cid="tutorial"),
+                        comp("SwipeTrail", {"_target": ref("hand"),
+                                            "_dots": [ref("handTrail%d" % i) for i in range(len(TRAIL_DOTS))],
+                                            "_spacing": 0.045, "_lean": 14.0, "_leanSpeed": 800.0})],
            (FULL, vec()), children=[
                ui("Title", [comp("engine.Text", dict(scene_label("VEXLO\nARENA", 150, rgba=hexcolor("#FFC83D")),
                                                      outlineWidth=6.0))],
                   ui_rect(0.5, 0.74, 1000, 380)),
                ui("HintBack", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45))], ui_rect(0.5, 0.36, 760, 120)),
                ui("Hint", [comp("engine.Text", scene_label("Touch to play", 60))], ui_rect(0.5, 0.36, 740, 110)),
+               # The path the hand swings along (four fifths of the width, as far as it goes),
+               # with an arrowhead at each end, and dots where its fingertip just was.
+               ui("Path", [sliced_image("pill", color(1, 1, 1, 0.35), multiplier=4.0)],
+                  ({"_anchorMin": {"x": 0.1, "y": 0.22}, "_anchorMax": {"x": 0.9, "y": 0.22},
+                    "_sizeDelta": {"x": 0, "y": 14}}, vec()), oid="handPath", children=[
+                      obj("Left", [sprite_image("arrow", color(1, 1, 1, 0.8))], rect=anchored(0, 0.5, 64, 64)[0],
+                          position=vec(-26, 0, 0), rotation=vec(0, 0, 180)),
+                      ui("Right", [sprite_image("arrow", color(1, 1, 1, 0.8))], anchored(1, 0.5, 64, 64, x=26))]),
+               *[ui("Trail%d" % (i + 1), [sprite_image("disc", color(1, 1, 1, alpha))], anchored(0.5, 0.22, size, size),
+                    oid="handTrail%d" % i) for i, (size, alpha) in enumerate(TRAIL_DOTS)],
                # The fingertip (the sprite's top middle) follows the path the thumb should take.
                ui("Hand", [sprite_image("hand", color(1, 1, 1))], anchored(0.5, 0.22, 170, 170, pivot=(0.45, 0.88)),
                   oid="hand"),

@@ -458,7 +458,9 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         children.append(obj("NameTag", [comp("engine.Canvas", {"renderMode": 1}), comp("CameraFacing")],
                             position=vec(0, 2.95, 0), rect={"_sizeDelta": {"x": 1.2, "y": 0.25}}, children=[
             obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": MIDDLE_CENTER,
-                                               "color": color(1, 1, 1)}, cid="nameText")],
+                                               "color": color(1, 1, 1), "fontStyle": FONT_BOLD,
+                                               "outlineWidth": 1.5, "outlineColor": color(0.08, 0.1, 0.16, 0.9)},
+                             cid="nameText")],
                 rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, rotation=vec(0, 180, 0),
                 scale=vec(0.016, 0.016, 0.016))]))
     # The bar's image: HealthBar sits on the bar, a child of the character.
@@ -708,6 +710,25 @@ def surroundings(level, palette):
     return obj("Surroundings", children=children)
 
 
+# The night: a dark blue ambient and moonlight, and a near-white rim light on upright faces (the
+# characters' sides) with the glow around the player, so characters keep their own colours.
+NIGHT_AMBIENT = (0.09, 0.12, 0.28)
+NIGHT_MOON = (0.62, 0.72, 1.0)
+
+
+def night_lighting(palette):
+    """The level's night light. The ambient and moonlight are tinted against the level's ground
+    colour (each channel by (grey / ground) to the power 0.9), so every floor reads as about the
+    same dark blue at night whatever its day colour: a green or sand floor does not turn teal or
+    grey, a blue-grey one not a bright blue."""
+    ground = hex_color(palette["ground"])
+    tint = [(0.7 / max(ground[c], 0.05)) ** 0.9 for c in ("r", "g", "b")]
+    ambient = color(*[round(NIGHT_AMBIENT[i] * tint[i], 4) for i in range(3)])
+    moon = color(*[round(min(1.0, NIGHT_MOON[i] * tint[i]), 4) for i in range(3)])
+    return {"ambient": ambient, "sun": moon, "sunIntensity": 0.26, "rim": color(0.86, 0.82, 0.8),
+            "glowIntensity": 1.2}
+
+
 def level_template(level, name=None, template_folder="templates/levels", asset_folder="data/levels"):
     n = level["number"]
     name = name or "Level%d" % n
@@ -791,8 +812,7 @@ def level_template(level, name=None, template_folder="templates/levels", asset_f
     children.append(obj("Lighting", [comp("LightingLook", {
         "_day": {"ambient": color(0.44, 0.46, 0.5), "sun": color(1.0, 0.97, 0.9), "sunIntensity": 0.5,
                  "rim": color(0.12, 0.12, 0.12), "glowIntensity": 0.0},
-        "_night": {"ambient": color(0.16, 0.2, 0.42), "sun": color(0.55, 0.65, 1.0), "sunIntensity": 0.3,
-                   "rim": color(0.45, 0.55, 0.9), "glowIntensity": 1.1},
+        "_night": night_lighting(palette),
         "_glow": ref("glow"), "_blendSeconds": 1.5})]))
     # The bots' activity zone follows the player; only bots inside it act.
     children.append(obj("ActivityZone", [
@@ -837,15 +857,16 @@ def looks():
         "contrast": 6, "hueShift": 0, "saturation": 0})
     data_asset("data/look/NightColor.asset.json", "ColorAdjustmentSO", {
         "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": True,
-        "saturationEnable": True, "postProcessingExposure": -0.15, "color": color(0.7, 0.78, 1.0),
-        "contrast": 12, "hueShift": -4, "saturation": -8})
+        "saturationEnable": True, "postProcessingExposure": -0.05, "color": color(0.9, 0.93, 1.0),
+        "contrast": 10, "hueShift": 0, "saturation": 0})
     identity = {"r_Red": 100, "r_Green": 0, "r_Blue": 0, "g_Red": 0, "g_Green": 100, "g_Blue": 0, "b_Red": 0,
                 "b_Green": 0, "b_Blue": 100}
     flags = ["r_redEnable", "r_greenEnabled", "r_blueEnabled", "g_redEnable", "g_greenEnabled", "g_blueEnabled",
              "b_redEnable", "b_greenEnabled", "b_blueEnabled"]
     day_mixer = dict(identity, **{f: False for f in flags})
     night_mixer = dict(identity, **{f: True for f in flags})
-    night_mixer.update({"r_Red": 88, "g_Green": 94, "b_Red": 6, "b_Blue": 112})
+    # Red and green lowered alike, so yellows stay yellow; a little more blue.
+    night_mixer.update({"r_Red": 95, "g_Green": 95, "b_Red": 3, "b_Blue": 104})
     data_asset("data/look/DayMixer.asset.json", "ChannelMixerSO", day_mixer)
     data_asset("data/look/NightMixer.asset.json", "ChannelMixerSO", night_mixer)
     data_asset("data/look/DayVignette.asset.json", "VignetteSO", {

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/shared/Events.h"
 
-namespace {
-using CharacterHitHandler = Vexlo::EventHandler<EventData::CharacterHit>;
-}  // namespace
+HitFlash::HitFlash() { _subscriptions.on(Events::CHARACTER_HIT, this, &HitFlash::onCharacterHit); }
 
-void HitFlash::onEnable() {
-    Vexlo::VexloExtensions::addListener(*this, Events::CHARACTER_HIT, CharacterHitHandler(this, &HitFlash::onCharacterHit));
-}
+void HitFlash::onEnable() { _subscriptions.subscribe(*this); }
 
 void HitFlash::onDisable() {
-    Vexlo::VexloExtensions::removeListener(*this, Events::CHARACTER_HIT,
-                                           CharacterHitHandler(this, &HitFlash::onCharacterHit));
+    _subscriptions.unsubscribe();
     if (_left > 0.0f) {
         _left = 0.0f;
         paint(0.0f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -23,6 +24,7 @@ public:
     float _whiteness = 0.85f;
     float _boost = 2.5f;
 
+    HitFlash();
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -43,6 +45,7 @@ private:
         engine::Color own;
     };
     std::vector<Part> _parts;
+    Vexlo::EventSubscriptions _subscriptions;
     bool _collected = false;
     float _left = 0.0f;
 

@@ -69,10 +69,11 @@ void nightFrames(benchmark::State& state, const std::string& fixture) {
         const uint64_t allocationsBefore = bench::allocationCount();
         for (auto _ : state)
             for (int i = 0; i < kFramesPerIteration; ++i) engine.step(kStep);
+        // Read before the counting below, which allocates itself.
+        const uint64_t allocations = bench::allocationCount() - allocationsBefore;
         const double frames = static_cast<double>(state.iterations()) * kFramesPerIteration;
         const double bots = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
-        state.counters["allocs/frame"] =
-            static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
+        state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
         state.counters["bots"] = bots;
         // Seconds per frame and per bot and frame (shown in the time unit's scale by the reporter).
         state.counters["frame"] = benchmark::Counter(kFramesPerIteration, benchmark::Counter::kIsIterationInvariantRate |

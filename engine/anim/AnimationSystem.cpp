@@ -21,13 +21,16 @@ public:
 
 private:
     void advanceAll() {
-        // A copy, so that components may enable or disable others while advancing.
-        const std::vector<Ref<AnimatedComponent>> current = components;
+        // A copy, so that components may enable or disable others while advancing; its buffer is
+        // kept between frames.
+        _advancing.assign(components.begin(), components.end());
         const float deltaTime = Time::deltaTime();
-        for (const auto& ref : current)
+        for (const auto& ref : _advancing)
             if (AnimatedComponent* component = ref.get(); component && component->isActiveAndEnabled())
                 Lifecycle::invoke(*component, "advance", [&] { component->advance(deltaTime); });
     }
+
+    std::vector<Ref<AnimatedComponent>> _advancing;
 };
 
 AnimationRegistry* existingRegistry() {

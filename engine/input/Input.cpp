@@ -1,7 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 
@@ -20,6 +21,8 @@ struct Input::State {
     RawInputState current;
     std::vector<Touch> touches;
     Vector2 lastPointerPosition{0.0f};
+    /// Finger indexes of the previous and current touches, kept so a poll allocates nothing.
+    std::vector<std::pair<int, size_t>> previousByFinger, currentByFinger;
 };
 
 Input::State& Input::state() { return Engine::current().service<State>(); }
@@ -27,12 +30,17 @@ Input::State& Input::state() { return Engine::current().service<State>(); }
 void Input::setSource(std::shared_ptr<InputSource> source) { state().source = std::move(source); }
 
 namespace {
-/// Finger id to touch, the first touch of an id winning as a search from the front would find.
-std::unordered_map<int, const RawTouch*> byFinger(const std::vector<RawTouch>& touches) {
-    std::unordered_map<int, const RawTouch*> index;
-    index.reserve(touches.size());
-    for (const RawTouch& touch : touches) index.try_emplace(touch.fingerId, &touch);
-    return index;
+/// Finger id and place of each touch, sorted by id and then place.
+void indexByFinger(const std::vector<RawTouch>& touches, std::vector<std::pair<int, size_t>>& index) {
+    index.clear();
+    for (size_t i = 0; i < touches.size(); ++i) index.emplace_back(touches[i].fingerId, i);
+    std::sort(index.begin(), index.end());
+}
+/// The first touch of the finger, as a search from the front would find it; null when none.
+const RawTouch* findFinger(const std::vector<RawTouch>& touches, const std::vector<std::pair<int, size_t>>& index,
+                           int fingerId) {
+    const auto it = std::lower_bound(index.begin(), index.end(), std::pair<int, size_t>(fingerId, 0));
+    return it != index.end() && it->first == fingerId ? &touches[it->second] : nullptr;
 }
 }  // namespace
 
@@ -42,19 +50,19 @@ void Input::poll() {
     s.current = s.source ? s.source->poll() : RawInputState{};
 
     // Fingers are matched by id through an index: a replayed frame may hold any number of them.
-    const auto previousByFinger = byFinger(s.previous.touches);
-    const auto currentByFinger = byFinger(s.current.touches);
+    indexByFinger(s.previous.touches, s.previousByFinger);
+    indexByFinger(s.current.touches, s.currentByFinger);
     s.touches.clear();
     for (const RawTouch& now : s.current.touches) {
         Touch touch{now.fingerId, now.position, Vector2(0.0f), TouchPhase::Began};
-        if (auto before = previousByFinger.find(now.fingerId); before != previousByFinger.end()) {
-            touch.deltaPosition = now.position - before->second->position;
+        if (const RawTouch* before = findFinger(s.previous.touches, s.previousByFinger, now.fingerId)) {
+            touch.deltaPosition = now.position - before->position;
             touch.phase = touch.deltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
         }
         s.touches.push_back(touch);
     }
     for (const RawTouch& before : s.previous.touches)
-        if (!currentByFinger.contains(before.fingerId))
+        if (!findFinger(s.current.touches, s.currentByFinger, before.fingerId))
             s.touches.push_back({before.fingerId, before.position, Vector2(0.0f), TouchPhase::Ended});
     if (!s.current.touches.empty()) s.lastPointerPosition = s.current.touches.front().position;
 }

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// Out of line: the parked entry is complete here only.
+Collider::Collider() = default;
+
 Collider::~Collider() {
     // Normally gone already through onDisable; a collider freed without its hooks must not dangle.
     if (_entry)
@@ -29,6 +32,7 @@ void Collider::setCenter(const Vector3& center) {
 }
 
 void Collider::shapeChanged() {
+    ++_shapeRevision;
     if (_entry) PhysicsWorld::current().markShapeDirty(*this);
 }
 

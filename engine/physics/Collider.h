@@ -23,6 +23,7 @@ struct ColliderEntry;
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     /// A trigger reports enter and exit contacts and never pushes anything.
@@ -57,6 +58,10 @@ private:
     Vector3 _center{0.0f};
     bool _isTrigger = false;
     ColliderEntry* _entry = nullptr;
+    /// Counts changes of the shape values, so that a kept Bullet shape is known to still fit.
+    unsigned _shapeRevision = 0;
+    /// The world's entry while the collider is out of the world, kept for its return.
+    std::unique_ptr<ColliderEntry> _parked;
 
 public:
     ENGINE_REFLECT(Collider, "engine.Collider", engine::Component, _center, _isTrigger)

@@ -54,6 +54,24 @@ Placement placementOf(const Transform& t) {
 }
 bool sameRotation(const Quaternion& a, const Quaternion& b) { return a == b; }
 
+/// Visits the colliders of the object and its descendants, inactive ones included, in the order
+/// getComponentsInChildren lists them, without building the list.
+template <class F>
+void forEachColliderInTree(SceneObject& object, F&& visit) {
+    object.forEachComponent<Collider>(visit);
+    for (size_t i = 0; i < object.childCount(); ++i) forEachColliderInTree(*object.childAt(i), visit);
+}
+
+/// A new Bullet object of type T, made in the memory of `spare` when that holds a T exactly (its
+/// old state is gone: the result is as new), else allocated.
+template <class T, class... Args>
+std::unique_ptr<btCollisionObject> remake(std::unique_ptr<btCollisionObject>& spare, bool spareIsT, Args&&... args) {
+    if (!spare || !spareIsT) return std::make_unique<T>(std::forward<Args>(args)...);
+    T* old = static_cast<T*>(spare.release());
+    old->~T();
+    return std::unique_ptr<btCollisionObject>(new (old) T(std::forward<Args>(args)...));
+}
+
 // The pose of the shape: the object's pose with the collider's centre offset.
 btTransform shapePose(const Vector3& position, const Quaternion& rotation, const Vector3& scaledCenter) {
     btTransform pose;
@@ -124,7 +142,8 @@ PhysicsWorld* PhysicsWorld::find() {
 
 void PhysicsWorld::add(Collider& collider) {
     if (collider._entry) return;
-    auto entry = std::make_unique<ColliderEntry>();
+    // Back from a time out of the world: its entry and Bullet objects waited on the collider.
+    auto entry = collider._parked ? std::move(collider._parked) : std::make_unique<ColliderEntry>();
     entry->collider = &collider;
     collider._entry = entry.get();
     _entries.push_back(std::move(entry));
@@ -137,7 +156,9 @@ void PhysicsWorld::remove(Collider& collider) {
     if (!entry) return;
     extract(*entry);
     collider._entry = nullptr;
-    std::erase_if(_entries, [&](const auto& e) { return e.get() == entry; });
+    const auto kept = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == entry; });
+    collider._parked = std::move(*kept);
+    _entries.erase(kept);
     endContactsOf(collider);
     rebuildObject(collider.sceneObject());
 }
@@ -180,11 +201,12 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
     });
     // Colliders of children follow a body of this object: how they pair may have changed.
     for (size_t i = 0; i < object.childCount(); ++i)
-        for (Collider* c : object.childAt(i)->getComponentsInChildren<Collider>(true))
-            if (c->_entry) {
-                extract(*c->_entry);
-                insert(*c->_entry);
+        forEachColliderInTree(*object.childAt(i), [this](Collider& c) {
+            if (c._entry) {
+                extract(*c._entry);
+                insert(*c._entry);
             }
+        });
 }
 
 void PhysicsWorld::insert(ColliderEntry& entry) {
@@ -202,7 +224,12 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     entry.position = t.position();
     entry.rotation = t.rotation();
     entry.shapeDirty = false;
-    entry.shape = collider.buildShape(entry.scale, entry.dynamic);
+    entry.shapeRevision = collider._shapeRevision;
+    if (entry.spareShape && entry.spareRevision == entry.shapeRevision && entry.spareScale == entry.scale &&
+        entry.spareDynamic == entry.dynamic)
+        entry.shape = std::move(entry.spareShape);
+    else
+        entry.shape = collider.buildShape(entry.scale, entry.dynamic);
     if (!entry.shape) return;
     if (_bullet->broadphase.getNumHandles() + 1 >= kMaxColliders) {
         Log::error("[Physics] More than " + std::to_string(kMaxColliders - 1) + " colliders: " +
@@ -222,13 +249,12 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.shape.get(), inertia);
         info.m_startWorldTransform = pose;
         info.m_angularDamping = 0.05f;
-        auto body = std::make_unique<btRigidBody>(info);
-        if (!entry.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body->setCollisionFlags(body->getCollisionFlags() | flags);
-        body->setActivationState(DISABLE_DEACTIVATION);
-        body->setUserPointer(&entry);
-        entry.object = std::move(body);
+        entry.object = remake<btRigidBody>(entry.spareObject, asBody(entry.spareObject.get()) != nullptr, info);
         auto* rigid = static_cast<btRigidBody*>(entry.object.get());
+        if (!entry.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rigid->setCollisionFlags(rigid->getCollisionFlags() | flags);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+        rigid->setUserPointer(&entry);
         _bullet->world.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (!rb.useGravity() || !entry.dynamic) {
             rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -241,13 +267,13 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
         rigid->setAngularFactor(btVector3(hasFlag(c, RC::FreezeRotationX) ? 0 : 1, hasFlag(c, RC::FreezeRotationY) ? 0 : 1,
                                           hasFlag(c, RC::FreezeRotationZ) ? 0 : 1));
     } else {
-        auto object = std::make_unique<btCollisionObject>();
+        entry.object = remake<btCollisionObject>(entry.spareObject, entry.spareObject && !asBody(entry.spareObject.get()));
+        btCollisionObject* object = entry.object.get();
         object->setCollisionShape(entry.shape.get());
         object->setWorldTransform(pose);
         flags |= entry.movable ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         object->setCollisionFlags(flags);
         object->setUserPointer(&entry);
-        entry.object = std::move(object);
         _bullet->world.addCollisionObject(entry.object.get(), btBroadphaseProxy::DefaultFilter,
                                           btBroadphaseProxy::AllFilter);
         // Static colliders sleep: Bullet skips their boxes unless they move (syncEntry).
@@ -264,9 +290,14 @@ void PhysicsWorld::extract(ColliderEntry& entry) {
             _bullet->world.removeRigidBody(body);
         else
             _bullet->world.removeCollisionObject(entry.object.get());
+        entry.spareObject = std::move(entry.object);
     }
-    entry.object.reset();
-    entry.shape.reset();
+    if (entry.shape) {
+        entry.spareShape = std::move(entry.shape);
+        entry.spareScale = entry.scale;
+        entry.spareDynamic = entry.dynamic;
+        entry.spareRevision = entry.shapeRevision;
+    }
 }
 
 btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rigidbody) const {
@@ -459,18 +490,23 @@ void PhysicsWorld::deliverContacts() {
 }
 
 void PhysicsWorld::endContactsOf(Collider& collider) {
-    std::vector<PendingContact> ended;
+    if (_endingDepth == _endedBuffers.size()) _endedBuffers.push_back(std::make_unique<std::vector<PendingContact>>());
+    std::vector<PendingContact>& ended = *_endedBuffers[_endingDepth];
+    size_t endedCount = 0;
     size_t kept = 0;
     for (size_t i = 0; i < _pairs.count; ++i) {
         PairRecord& record = _pairs.records[i];
         if (record.state.a.get() == &collider || record.state.b.get() == &collider) {
-            PendingContact contact;
+            if (endedCount == ended.size()) ended.emplace_back();
+            // An exit carries the pair without contact points.
+            PendingContact& contact = ended[endedCount++];
             contact.kind = record.state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
             contact.key = record.key;
-            contact.pair = record.state;
+            contact.pair.a = record.state.a;
+            contact.pair.b = record.state.b;
+            contact.pair.trigger = record.state.trigger;
             contact.pair.contacts.clear();
             contact.pair.relativeVelocity = Vector3(0.0f);
-            ended.push_back(std::move(contact));
             continue;
         }
         // Kept pairs close up in order; the removed ones become spares.
@@ -478,7 +514,12 @@ void PhysicsWorld::endContactsOf(Collider& collider) {
         ++kept;
     }
     _pairs.count = kept;
-    for (const PendingContact& contact : ended) deliver(contact);
+    ++_endingDepth;
+    struct Depth {
+        size_t& depth;
+        ~Depth() { --depth; }
+    } depth{_endingDepth};
+    for (size_t i = 0; i < endedCount; ++i) deliver(ended[i]);
 }
 
 void PhysicsWorld::deliver(const PendingContact& contact) {

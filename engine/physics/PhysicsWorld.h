@@ -38,6 +38,16 @@ struct ColliderEntry {
     Vector3 scale{1.0f};
     Vector3 position{0.0f};                      // the transform as last synced or written
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    unsigned shapeRevision = 0;                  // the collider's shape values `shape` was built from
+
+    // What the entry held when it last left Bullet's world, for its next insert: a collider
+    // switched off and on again (a pooled projectile) or rebuilt keeps its memory. The shape is
+    // taken again only when built from the same values; the object is made anew in place.
+    std::unique_ptr<btCollisionShape> spareShape;
+    std::unique_ptr<btCollisionObject> spareObject;
+    Vector3 spareScale{1.0f};
+    bool spareDynamic = false;
+    unsigned spareRevision = 0;
 };
 
 class PhysicsWorld {
@@ -134,6 +144,10 @@ private:
     size_t _pendingCount = 0;
     std::vector<std::unique_ptr<DeliveryBuffers>> _deliveryBuffers;
     size_t _deliveryDepth = 0;
+    // Contacts ended by a collider leaving, one reused list per nesting level (the exit callbacks
+    // may switch off more colliders).
+    std::vector<std::unique_ptr<std::vector<PendingContact>>> _endedBuffers;
+    size_t _endingDepth = 0;
     int _stepSystem = 0;
     int _contactSystem = 0;
     bool _delivering = false;

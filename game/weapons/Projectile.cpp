@@ -1,5 +1,7 @@
 #include "game/weapons/Projectile.h"
 
+#include <functional>
+
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
@@ -27,7 +29,10 @@ bool isProjectileTemplate(const Prefab& prefab) {
     const auto components = prefab.root().find("components");
     if (components == prefab.root().end() || !components->is_array()) return false;
     for (const auto& component : *components)
-        if (const auto type = component.find("type"); type != component.end() && *type == "Projectile") return true;
+        // Compared as a string in place: a comparison with the json of a literal would allocate.
+        if (const auto type = component.find("type");
+            type != component.end() && type->is_string() && type->get_ref<const std::string&>() == "Projectile")
+            return true;
     return false;
 }
 
@@ -43,11 +48,13 @@ SceneObject& Projectile::spawn(const Prefab& prefab, const Vector3& at) {
     const InstantiateOptions placement{.position = at, .rotation = std::nullopt, .parent = nullptr};
     if (!isProjectileTemplate(prefab)) return instantiate(prefab, placement);
     const int entityType = prefab.instanceId();
-    SceneObject* object = scenePool().acquire(kPoolCategory, entityType, [&]() -> SceneObject* {
+    const auto make = [&]() -> SceneObject* {
         SceneObject& made = instantiate(prefab, placement);
         if (auto* projectile = made.getComponent<Projectile>()) projectile->rememberTemplate(entityType);
         return &made;
-    });
+    };
+    // Passed by reference: a std::function holding the lambda's captures would allocate per shot.
+    SceneObject* object = scenePool().acquire(kPoolCategory, entityType, std::ref(make));
     // A reused one is still where its last flight ended.
     auto* projectile = object->getComponent<Projectile>();
     object->transform().setPositionAndRotation(at, projectile ? projectile->_templateRotation : object->transform().rotation());
@@ -136,9 +143,16 @@ void Projectile::onTriggerEnter(Collider& other) {
 
 void Projectile::hide() {
     // The projectile and what it draws with it (its trail).
-    for (MeshRenderer* renderer : sceneObject().getComponentsInChildren<MeshRenderer>()) renderer->setEnabled(false);
+    hideRenderers(sceneObject());
     if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(false);
     if (auto* body = sceneObject().getComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::FreezeAll);
+}
+
+void Projectile::hideRenderers(SceneObject& object) {
+    // Visited in place (the active part of the tree, as getComponentsInChildren lists it).
+    if (!object.activeInHierarchy()) return;
+    object.forEachComponent<MeshRenderer>([](MeshRenderer& renderer) { renderer.setEnabled(false); });
+    for (size_t i = 0; i < object.childCount(); ++i) hideRenderers(*object.childAt(i));
 }
 
 void Projectile::blast() {

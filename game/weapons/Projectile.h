@@ -60,6 +60,8 @@ public:
 
 private:
     void hide();
+    /// Disables the mesh renderers of the object's active part of the tree.
+    static void hideRenderers(engine::SceneObject& object);
     void blast();
     void releaseAfter(float delay);
     /// Notes the fresh copy's state so that a reuse can restore it.

@@ -56,7 +56,7 @@ IPooledObject* ObjectPool::pooledPart(engine::SceneObject* entity) {
 engine::SceneObject* ObjectPool::takeFirstLive(EntityList& available) {
     while (!available.empty()) {
         engine::Ref<engine::SceneObject> entity = available.front();
-        available.pop_front();
+        available.erase(available.begin());
         if (entity) return entity.get();
         engine::Log::warning(kDeadEntity);
     }

@@ -18,7 +18,6 @@
 // - Disabling the pool forgets every object; using it afterwards starts from empty lists.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -54,7 +53,9 @@ public:
     void onDisable() override;
 
 private:
-    using EntityList = std::deque<engine::Ref<engine::SceneObject>>;
+    // A vector, not a deque: a deque taking from the front and adding at the back frees and
+    // allocates its blocks for ever, a vector keeps its buffer (the lists are short).
+    using EntityList = std::vector<engine::Ref<engine::SceneObject>>;
     using PoolDictionary = std::map<int, std::map<int, EntityList>>;
 
     static uint32_t& s_entityCount();

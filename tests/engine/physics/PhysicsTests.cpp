@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -389,6 +390,62 @@ TEST_F(PhysicsTest, MeshColliderRebuildsWhenItsMeshIsSetAgain) {
     step(1);
     EXPECT_GT(collider.rebuildCount(), before);
     EXPECT_NEAR(Physics::raycast({0, 5, 0}, {0, -1, 0})->point.y, 3.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AColliderSwitchedOffAndOnComesBackWithWhatChangedMeanwhile) {
+    // The top of a unit box at the origin as a ray from above finds it, after the box was
+    // switched off, changed (or not) and switched on again.
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject&);
+        float top;  // NaN: the ray misses
+    } cases[] = {
+        {"nothing changed", [](SceneObject&) {}, 0.5f},
+        {"a bigger size", [](SceneObject& o) { o.getComponent<BoxCollider>()->setSize(Vector3(3.0f)); }, 1.5f},
+        {"a moved centre", [](SceneObject& o) { o.getComponent<BoxCollider>()->setCenter({0, 1, 0}); }, 1.5f},
+        {"a larger scale", [](SceneObject& o) { o.transform().setLocalScale(Vector3(4.0f)); }, 2.0f},
+        {"moved away", [](SceneObject& o) { o.transform().setPosition({10, 0, 0}); }, std::nanf("")},
+        {"made a trigger", [](SceneObject& o) { o.getComponent<BoxCollider>()->setTrigger(true); }, std::nanf("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = box("Box", {0, 0, 0});
+        auto* collider = o.getComponent<BoxCollider>();
+        fixedSteps(1);
+        ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}));
+        for (int round = 0; round < 2; ++round) {  // the second time round reuses what was kept
+            collider->setEnabled(false);
+            EXPECT_FALSE(collider->isInWorld());
+            if (round == 1) c.change(o);
+            collider->setEnabled(true);
+            fixedSteps(1);
+        }
+        const auto hit = Physics::raycast({0, 5, 0}, {0, -1, 0}, Physics::kInfinity, Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+        if (std::isnan(c.top)) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+        }
+        Object::destroyImmediate(&o);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyWhoseColliderComesBackStartsFromRestWhereItsTransformIs) {
+    SceneObject& ball = sphere("Ball", {0, 10, 0});
+    auto& rb = ball.addComponent<Rigidbody>();
+    auto* collider = ball.getComponent<SphereCollider>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fixedSteps(20);
+        EXPECT_LT(rb.velocity().y, -1.0f);  // falling
+        collider->setEnabled(false);
+        ball.transform().setPosition({0, 10, 0});
+        collider->setEnabled(true);
+        EXPECT_EQ(rb.velocity(), Vector3(0.0f));
+        fixedSteps(1);
+        EXPECT_NEAR(ball.transform().position().y, 10.0f, 0.05f);
+    }
 }
 
 TEST(PhysicsSettingsTest, LoadsLayerNamesAndIgnoredPairs) {

@@ -2,6 +2,8 @@
 // Small geometric value types shared by meshes, cameras and physics queries.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/base/Math.h"
 
@@ -74,6 +76,38 @@ struct Plane {
         }
         enter = offset / facing;
         return enter > 0.0f;
+    }
+};
+
+/// The volume a view-projection matrix sees: six planes with their normals pointing inwards.
+/// The matrix maps the volume to clip space -w <= x, y, z <= w (OpenGL's convention).
+struct Frustum {
+    std::array<Plane, 6> planes;
+
+    static Frustum fromViewProjection(const Matrix4& m) {
+        // A row of the matrix is m[0][i], m[1][i], m[2][i], m[3][i] (glm is column-major); each
+        // plane is the last row plus or minus one of the others.
+        auto row = [&m](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vector4 w = row(3);
+        const Vector4 sides[6] = {w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+        Frustum frustum;
+        for (int i = 0; i < 6; ++i) {
+            const Vector3 normal(sides[i]);
+            const float length = glm::length(normal);
+            frustum.planes[i].normal = length > 0.0f ? normal / length : Vector3(0.0f);
+            frustum.planes[i].distance = length > 0.0f ? sides[i].w / length : 0.0f;
+        }
+        return frustum;
+    }
+
+    /// False only when the box lies wholly behind one of the planes. A box just off a corner of
+    /// the volume may count as seen: it is drawn for nothing, never left out while visible.
+    [[nodiscard]] bool intersects(const Bounds& box) const {
+        for (const Plane& plane : planes) {
+            const float reach = glm::dot(box.extents, glm::abs(plane.normal));
+            if (plane.getDistanceToPoint(box.center) < -reach) return false;
+        }
+        return true;
     }
 };
 

@@ -177,6 +177,26 @@ TEST_F(DrawTest, AMeshStandingInTheLightShadowsTheGroundBehindIt) {
     EXPECT_NEAR(inLight.r, 0.2f + 0.8f * 0.7071f, 0.03f);
 }
 
+TEST_F(DrawTest, AMeshOutsideTheViewIsCulledButStillShadowsTheGroundInIt) {
+    makeTopCamera();  // sees 5.77 to each side of the origin
+    RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::white(), Vector3(2.0f));
+    // A box 4 high at x = 8, out of the picture; the light comes from +X at 45 degrees, so its
+    // shadow reaches from x = 8 to x = 4 on the ground.
+    makeMesh(PrimitiveType::Cube, Vector3(8.0f, 2.0f, 0.0f), Color::white(), Vector3(0.6f, 4.0f, 0.6f));
+    makeLight(Vector3(10.0f, 10.0f, 0.0f), 0.8f);
+    auto frame = render();
+    const auto& stats = Renderer::current().stats();
+    EXPECT_EQ(stats.meshesDrawn, 1);
+    EXPECT_EQ(stats.meshesCulled, 1);
+    EXPECT_EQ(stats.shadowCasters, 2);
+    const Camera* camera = Camera::main();
+    const Vector3 shadowed = camera->worldToScreenPoint(Vector3(5.0f, 0.0f, 0.0f));
+    const Vector3 lit = camera->worldToScreenPoint(Vector3(5.0f, 0.0f, 2.0f));
+    EXPECT_NEAR(frame->getPixel(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y)).r, 0.2f, 0.03f);
+    EXPECT_NEAR(frame->getPixel(static_cast<int>(lit.x), static_cast<int>(lit.y)).r, 0.2f + 0.8f * 0.7071f, 0.03f);
+}
+
 TEST_F(DrawTest, RimLightBrightensOutlinesNotFacesTurnedUpAndIsOffUnlessSet) {
     struct Case {
         const char* name;
@@ -594,8 +614,15 @@ TEST_F(DrawTest, TwoHundredCharactersDrawInAFewInstancedBatches) {
     }
     render();
     const auto& stats = Renderer::current().stats();
-    EXPECT_EQ(stats.meshInstances, 401);
+    // The camera sees the middle of the crowd; the rest is culled but still casts shadows.
+    EXPECT_EQ(stats.meshesDrawn + stats.meshesCulled, 401);
+    EXPECT_GT(stats.meshesCulled, 0);
+    EXPECT_EQ(stats.shadowCasters, 401);
     // Shadow and colour passes of three batches, and the post-processing pass.
+    EXPECT_EQ(stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.opaqueDrawCalls, 3);
+    EXPECT_EQ(stats.transparentDrawCalls, 0);
+    EXPECT_EQ(stats.postDrawCalls, 1);
     EXPECT_EQ(stats.drawCalls, 3 * 2 + 1);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Math.h"
 
@@ -37,6 +38,25 @@ struct Bounds {
     [[nodiscard]] bool intersects(const Bounds& o) const {
         const Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
         return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    /// Where the straight path from `from` to `to` first touches the box: `from` when it starts
+    /// inside, and the box's point nearest `to` when the path misses the box.
+    [[nodiscard]] Vector3 entryPoint(const Vector3& from, const Vector3& to) const {
+        if (contains(from)) return from;
+        const Vector3 lo = min(), hi = max(), path = to - from;
+        float enter = 0.0f, leave = 1.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(path[axis]) < 1e-9f) {
+                if (from[axis] < lo[axis] || from[axis] > hi[axis]) enter = 2.0f;  // beside the slab
+                continue;
+            }
+            float a = (lo[axis] - from[axis]) / path[axis], b = (hi[axis] - from[axis]) / path[axis];
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        if (enter <= leave) return from + path * enter;
+        return glm::clamp(to, lo, hi);
     }
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };

@@ -475,7 +475,7 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
 
     uiList.clear();
     const Vector3 right = camera.transform().right(), up = camera.transform().up();
-    for (ParticleEffect* effect : World::current().findObjectsOfType<ParticleEffect>()) uiList.addSparks(*effect, right, up);
+    for (ParticleEffect* effect : World::current().findObjectsOfType<ParticleEffect>()) uiList.addSparks(*effect, eye, right, up);
     for (const Canvas* canvas : worldCanvases) uiList.addCanvas(*canvas, atlas);
     drawUi(viewProjection);
     glDepthMask(GL_TRUE);

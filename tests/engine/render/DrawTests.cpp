@@ -580,6 +580,39 @@ TEST_F(DrawTest, APlayingParticleEffectDrawsSparksThatFade) {
     EXPECT_EQ(sparkLight(), 0.0f);  // the one-second burst is over
 }
 
+TEST_F(DrawTest, AHitsFlashIsAWhiteDiscThatFadesToItsRimAndEndsBeforeTheSparks) {
+    makeTopCamera(Color::black());
+    // The body that is hit: the flash shows in front of it, not inside it.
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f), Color::black());
+    auto& effect = makeObject("Hit").addComponent<ParticleEffect>();
+    effect.radius = 2.0f;
+    effect.color = Color::red();  // sparks without blue: blue pixels come from the flash alone
+    effect.flashRadius = 2.0f;
+    effect.flashSeconds = 0.08f;
+    auto count = [](const Texture2D& frame, auto test) {
+        int n = 0;
+        for (const Color& c : frame.getPixels()) n += test(c) ? 1 : 0;
+        return n;
+    };
+    auto whitePixels = [&count](const Texture2D& frame) {
+        return count(frame, [](const Color& c) { return c.b > 0.3f && c.g > 0.3f; });
+    };
+    effect.play();
+    auto frame = render();
+    EXPECT_GT(whitePixels(*frame), 100);
+    // Beside the centre (where the sparks still are) the core is white; towards the rim it fades.
+    const float core = frame->getPixel(kSize / 2 + 3, kSize / 2 + 3).b;
+    const float outer = frame->getPixel(kSize / 2 + 10, kSize / 2).b;
+    EXPECT_GT(core, 0.6f);
+    EXPECT_GT(outer, 0.05f);
+    EXPECT_LT(outer, core * 0.8f);
+
+    step(15);  // over a quarter of a second after the hit: the sparks have left the body
+    frame = render();
+    EXPECT_EQ(whitePixels(*frame), 0) << "the flash is over";
+    EXPECT_GT(count(*frame, [](const Color& c) { return c.r > 0.2f; }), 0) << "the sparks still fly";
+}
+
 TEST_F(DrawTest, ACameraCanDrawIntoARenderTexture) {
     Camera& camera = makeTopCamera(Color(0.0f, 1.0f, 0.0f));
     auto target = std::make_shared<RenderTexture>(16, 8);

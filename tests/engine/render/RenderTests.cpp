@@ -72,6 +72,29 @@ TEST_F(RenderTest, RendererBoundsAndOwnMaterial) {
     EXPECT_EQ(renderer.material()->color(), Color::blue());
 }
 
+TEST(BoundsTest, APathEntersTheBoxWhereItFirstTouchesIt) {
+    const Bounds box(Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 2.0f, 1.0f));  // x, z ±0.5, y 0..2
+    struct Case {
+        const char* what;
+        Vector3 from, to, entry;
+    };
+    const Case cases[] = {
+        {"straight through", {-3, 1, 0}, {3, 1, 0}, {-0.5f, 1, 0}},
+        {"down through the top", {0.2f, 5, 0}, {0.2f, -5, 0}, {0.2f, 2, 0}},
+        {"aslant through a corner's face", {-2, 3, 0}, {2, -1, 0}, {-0.5f, 1.5f, 0}},
+        {"starting inside", {0.1f, 0.5f, 0.1f}, {3, 0.5f, 0}, {0.1f, 0.5f, 0.1f}},
+        {"ending inside", {0, 1, -4}, {0, 1, 0}, {0, 1, -0.5f}},
+        {"parallel beside it: the nearest point to the end", {-3, 3, 0}, {3, 3, 0}, {0.5f, 2, 0}},
+        {"stopping short of it", {-3, 1, 0}, {-1, 1, 0}, {-0.5f, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 p = box.entryPoint(c.from, c.to);
+        EXPECT_NEAR(p.x, c.entry.x, 1e-5f) << c.what;
+        EXPECT_NEAR(p.y, c.entry.y, 1e-5f) << c.what;
+        EXPECT_NEAR(p.z, c.entry.z, 1e-5f) << c.what;
+    }
+}
+
 TEST_F(RenderTest, CameraMapsScreenAndWorldBothWays) {
     Screen::setSize(1080, 1920);
     SceneObject& o = makeObject("Camera");

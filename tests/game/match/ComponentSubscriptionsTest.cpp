@@ -24,6 +24,7 @@
 #include "game/feedback/MatchEffects.h"
 #include "game/feedback/MenuButtonHooks.h"
 #include "game/feedback/SettingsSwitches.h"
+#include "game/look/HitFlash.h"
 #include "game/look/HitShake.h"
 #include "game/look/LightingLook.h"
 #include "game/pickups/CollectableSpawner.h"
@@ -84,6 +85,7 @@ const std::vector<Listener>& listeners() {
          {Events::LEVEL_LOADED, Events::LEVEL_COMPLETED, Events::LEVEL_FAILED}},
         {"SettingsSwitches", adds<game::SettingsSwitches>(), {Events::GAME_STARTED, Events::LEVEL_LOADED}},
         {"HitShake", adds<HitShake>(), {Events::CHARACTER_HIT}},
+        {"HitFlash", adds<HitFlash>(), {Events::CHARACTER_HIT}},
         {"LightingLook", adds<LightingLook>(), {Events::CAN_FIGHT}},
         {"ScreenAnnouncer", adds<ScreenAnnouncer>(),
          {Events::LEVEL_LOADED, Events::LEVEL_COMPLETED, Events::LEVEL_FAILED}},

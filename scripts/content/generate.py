@@ -509,9 +509,9 @@ BOT_KINDS = {
                   "lootRange": 0.0},
     "Rookie": {"health": 90, "damage": 7, "shootRange": 6.5, "minOrbit": 3.0, "maxOrbit": 5.0, "lootRange": 4.0},
     "Regular": {"health": 100, "damage": 7, "shootRange": 6.5, "minOrbit": 2.5, "maxOrbit": 4.5, "lootRange": 6.0},
-    "Veteran": {"health": 100, "damage": 8, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
-    "Elite": {"health": 120, "damage": 10, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
-    "Champion": {"health": 130, "damage": 12, "shootRange": 7.5, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
+    "Veteran": {"health": 100, "damage": 9, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 8.0},
+    "Elite": {"health": 130, "damage": 10, "shootRange": 7.0, "minOrbit": 2.0, "maxOrbit": 4.0, "lootRange": 10.0},
+    "Champion": {"health": 140, "damage": 12, "shootRange": 7.5, "minOrbit": 2.0, "maxOrbit": 3.5, "lootRange": 12.0},
 }
 
 NAMES = ["Ace", "Blaze", "Cobra", "Dash", "Echo", "Fang", "Ghost", "Hawk", "Iris", "Jinx", "Kilo", "Lynx",
@@ -526,15 +526,15 @@ def names(count):
 # ---- levels --------------------------------------------------------------------------------------
 
 LEVELS = [
-    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 30.0, "night": 30.0, "botKind": "Rookie",
+    {"number": 1, "size": 40, "bots": 6, "wantedMin": 3, "day": 32.0, "night": 32.0, "botKind": "Rookie",
      "playerHealth": 100, "buildings": 4, "pickupPoints": 3, "powerUps": 2, "zone": 40.0, "spread": 1.5},
-    {"number": 2, "size": 44, "bots": 8, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Regular",
-     "playerHealth": 120, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 44.0, "spread": 1.5},
+    {"number": 2, "size": 44, "bots": 8, "wantedMin": 4, "day": 32.0, "night": 32.0, "botKind": "Regular",
+     "playerHealth": 100, "buildings": 5, "pickupPoints": 3, "powerUps": 2, "zone": 44.0, "spread": 1.5},
     {"number": 3, "size": 48, "bots": 10, "wantedMin": 4, "day": 30.0, "night": 30.0, "botKind": "Veteran",
      "playerHealth": 100, "buildings": 6, "pickupPoints": 4, "powerUps": 3, "zone": 32.0, "spread": 2.0},
-    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 30.0, "night": 34.0, "botKind": "Elite",
+    {"number": 4, "size": 52, "bots": 12, "wantedMin": 4, "day": 30.0, "night": 32.0, "botKind": "Elite",
      "playerHealth": 90, "buildings": 7, "pickupPoints": 4, "powerUps": 3, "zone": 34.0, "spread": 2.0},
-    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 30.0, "night": 36.0, "botKind": "Champion",
+    {"number": 5, "size": 56, "bots": 16, "wantedMin": 5, "day": 30.0, "night": 34.0, "botKind": "Champion",
      "playerHealth": 90, "buildings": 8, "pickupPoints": 5, "powerUps": 4, "zone": 36.0, "spread": 2.5},
 ]
 

@@ -16,15 +16,15 @@ JumpTween::JumpTween(std::function<Vector3()> getter, std::function<void(const V
                      float height, int count)
     : _get(std::move(getter)), _set(std::move(setter)), _end(end), _height(height), _count(std::max(1, count)) {}
 
-void JumpTween::prepare(Run& run) {
+const Tween::Run::Apply* JumpTween::prepare(Run& run) {
     tween_detail::store(run.end, _end);
-    run.apply = &JumpTween::applyRun;
     run.subject = this;
+    return tween_detail::AppliesByEase<JumpTween>::table;
 }
 
 void JumpTween::begin(float (&start)[4]) { tween_detail::store(start, _get()); }
 
-void JumpTween::applyRun(const Run& run, float eased, float t) {
+void JumpTween::write(const Run& run, float eased, float t) {
     const auto& self = *static_cast<const JumpTween*>(run.subject);
     const Vector3 from = tween_detail::load<Vector3>(run.start);
     const Vector3 to = tween_detail::load<Vector3>(run.end);
@@ -56,7 +56,7 @@ Tween* TweenHandle::get() const {
 }
 
 TweenHandle& TweenHandle::setEase(Ease ease) {
-    return configure(*this, [&](Tween& t) { t.run().ease = ease; });
+    return configure(*this, [&](Tween& t) { t.run().apply = t._applies[static_cast<int>(ease)]; });
 }
 TweenHandle& TweenHandle::setDelay(float seconds) {
     return configure(*this, [&](Tween& t) { t._delay = seconds; });

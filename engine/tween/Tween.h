@@ -36,9 +36,10 @@ namespace tween_detail {
 
 /// What the frame pass reads and writes of one tween.
 struct alignas(64) TweenRun {
-    /// Writes the value for eased progress `eased` (raw progress `t`). It reads the record before
-    /// it calls anything outside the tween: that call may add tweens and so move the array.
-    using Apply = void (*)(const TweenRun& run, float eased, float t);
+    /// Writes the value for raw progress `t`, eased by the curve the function was made for. It
+    /// reads the record before it calls anything outside the tween: that call may add tweens and
+    /// so move the array.
+    using Apply = void (*)(const TweenRun& run, float t);
 
     // `state` bits; a tween moves freely in a frame when it is exactly `kStarted`.
     static constexpr uint8_t kStarted = 1;
@@ -47,11 +48,10 @@ struct alignas(64) TweenRun {
 
     float elapsed = 0.0f;
     float duration = 0.0f;  ///< seconds
-    Ease ease = Ease::OutQuad;
     uint8_t state = 0;
     bool unscaled = false;  ///< real time instead of scaled time
     bool hasOnUpdate = false;
-    Apply apply = nullptr;
+    Apply apply = nullptr;    ///< made for the tween's kind and curve
     void* subject = nullptr;  ///< what `apply` writes to: a transform, or the tween itself
     float start[4] = {};      ///< the start value, taken when the tween starts
     float end[4] = {};
@@ -61,13 +61,34 @@ struct alignas(64) TweenRun {
 };
 static_assert(sizeof(TweenRun) == 64, "one record a cache line");
 
+/// The apply functions of one kind of tween, one per curve, indexed by Ease: with the curve fixed
+/// the frame's easing is inlined. `Writer::write(run, eased, t)` writes the value.
+template <class Writer>
+struct AppliesByEase {
+    template <Ease curve>
+    static void apply(const TweenRun& run, float t) {
+        Writer::write(run, evaluate(curve, t), t);
+    }
+    static_assert(static_cast<int>(Ease::OutQuad) == 7, "one function per curve, in the order of Ease");
+    static constexpr TweenRun::Apply table[8] = {
+        &apply<Ease::Linear>, &apply<Ease::InExpo>,  &apply<Ease::OutExpo>,  &apply<Ease::OutBack>,
+        &apply<Ease::InBack>, &apply<Ease::OutCirc>, &apply<Ease::OutCubic>, &apply<Ease::OutQuad>,
+    };
+};
+
 /// A value of up to four floats kept in a record's float slots.
 template <class T>
 T load(const float (&slots)[4]) {
     static_assert(sizeof(T) <= sizeof(slots) && std::is_trivially_copyable_v<T>);
-    T value;
-    std::memcpy(&value, slots, sizeof value);
-    return value;
+    if constexpr (std::is_same_v<T, float>) {
+        return slots[0];
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return Vector3(slots[0], slots[1], slots[2]);  // element by element: no trip through memory
+    } else {
+        T value;
+        std::memcpy(&value, slots, sizeof value);
+        return value;
+    }
 }
 template <class T>
 void store(float (&slots)[4], const T& value) {
@@ -92,8 +113,9 @@ protected:
     using Run = tween_detail::TweenRun;
     Tween() = default;
 
-    /// Fills the record's end value, `apply` and `subject` when a manager takes the tween.
-    virtual void prepare(Run& run) = 0;
+    /// Fills the record's end value and `subject` when a manager takes the tween, and returns
+    /// the kind's apply functions (an AppliesByEase table).
+    virtual const Run::Apply* prepare(Run& run) = 0;
     /// Writes the start value (from value, else the current one) into `start`.
     virtual void begin(float (&start)[4]) = 0;
     /// Distance from the start to `end`, for speed-based durations.
@@ -110,6 +132,7 @@ private:
     [[nodiscard]] bool targetLost() const { return _target.wasSet() && !_target; }
 
     TweenManager* _manager = nullptr;  // null before it is added and once it has left
+    const Run::Apply* _applies = nullptr;  // the kind's apply functions by curve (prepare sets it)
     size_t _index = 0;                 // of its record in the manager's array
     float _delay = 0.0f;               // seconds before the start
     float _delayLeft = 0.0f;
@@ -156,10 +179,10 @@ public:
         : TypedTween<T>(end), _get(std::move(getter)), _set(std::move(setter)) {}
 
 protected:
-    void prepare(Tween::Run& run) override {
+    const Tween::Run::Apply* prepare(Tween::Run& run) override {
         this->prepareValues(run);
-        run.apply = &ValueTween::applyRun;
         run.subject = this;
+        return tween_detail::AppliesByEase<ValueTween>::table;
     }
     void begin(float (&start)[4]) override { tween_detail::store(start, this->startFrom(_get())); }
     [[nodiscard]] float distance(const float (&end)[4]) const override {
@@ -167,7 +190,8 @@ protected:
     }
 
 private:
-    static void applyRun(const Tween::Run& run, float eased, float) {
+    friend struct tween_detail::AppliesByEase<ValueTween>;
+    static void write(const Tween::Run& run, float eased, float) {
         const T value = TypedTween<T>::valueAt(run, eased);
         static_cast<ValueTween*>(run.subject)->_set(value);
     }
@@ -208,13 +232,14 @@ public:
               float height, int count);
 
 protected:
-    void prepare(Run& run) override;
+    const Run::Apply* prepare(Run& run) override;
     void begin(float (&start)[4]) override;
     /// The ground distance; a speed-based jump lasts distance / speed.
     [[nodiscard]] float distance(const float (&end)[4]) const override;
 
 private:
-    static void applyRun(const Run& run, float eased, float t);
+    friend struct tween_detail::AppliesByEase<JumpTween>;
+    static void write(const Run& run, float eased, float t);
 
     std::function<Vector3()> _get;
     std::function<void(const Vector3&)> _set;
@@ -226,10 +251,12 @@ private:
 /// Calls its onComplete once its delay has passed (delayed calls).
 class CallTween final : public Tween {
 protected:
-    void prepare(Run& run) override {
-        run.apply = [](const Run&, float, float) {};
-    }
+    const Run::Apply* prepare(Run&) override { return tween_detail::AppliesByEase<CallTween>::table; }
     void begin(float (&)[4]) override {}
+
+private:
+    friend struct tween_detail::AppliesByEase<CallTween>;
+    static void write(const Run&, float, float) {}
 };
 
 /// Configures and stops a tween; every call on a handle whose tween has ended does nothing.

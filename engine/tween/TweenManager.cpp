@@ -25,7 +25,8 @@ TweenManager::~TweenManager() {
 TweenHandle TweenManager::add(std::shared_ptr<Tween> tween, float duration) {
     Run run;
     run.duration = duration;
-    tween->prepare(run);
+    tween->_applies = tween->prepare(run);
+    run.apply = tween->_applies[static_cast<int>(Ease::OutQuad)];  // the default curve
     tween->_manager = this;
     tween->_index = _runs.size();
     TweenHandle handle(tween);
@@ -55,7 +56,7 @@ void TweenManager::update() {
             const bool done = run.duration <= 0.0f || run.elapsed >= run.duration - 1e-6f;
             const float t = done ? 1.0f : run.elapsed / run.duration;
             const bool callsBack = done || run.hasOnUpdate;
-            run.apply(run, evaluate(run.ease, t), t);
+            run.apply(run, t);
             if (callsBack) [[unlikely]]
                 afterApply(i, done);
         }
@@ -130,7 +131,7 @@ void TweenManager::finish(Tween& tween, bool complete) {
     if (complete) {
         if (!_runs[index].started()) start(index);
         const Run& run = _runs[index];
-        run.apply(run, 1.0f, 1.0f);
+        run.apply(run, 1.0f);
         if (tween._onComplete) tween._onComplete();
     }
     if (tween._onKill) tween._onKill();

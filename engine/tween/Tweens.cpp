@@ -23,10 +23,10 @@ public:
     PropertyTween(Transform& transform, const T& end) : TypedTween<T>(end), _transform(transform) {}
 
 protected:
-    void prepare(Tween::Run& run) override {
+    const Tween::Run::Apply* prepare(Tween::Run& run) override {
         this->prepareValues(run);
-        run.apply = &PropertyTween::applyRun;
         run.subject = &_transform;
+        return tween_detail::AppliesByEase<PropertyTween>::table;
     }
     void begin(float (&start)[4]) override { tween_detail::store(start, this->startFrom(Property::get(_transform))); }
     [[nodiscard]] float distance(const float (&end)[4]) const override {
@@ -34,8 +34,9 @@ protected:
     }
 
 private:
+    friend struct tween_detail::AppliesByEase<PropertyTween>;
     // Every frame of every running tween of this kind: reads the record, writes the transform.
-    static void applyRun(const Tween::Run& run, float eased, float) {
+    static void write(const Tween::Run& run, float eased, float) {
         Property::set(*static_cast<Transform*>(run.subject), TypedTween<T>::valueAt(run, eased));
     }
 

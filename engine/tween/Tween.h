@@ -6,10 +6,19 @@
 // else the current value) and, if it is speed-based, its duration (distance / speed). Every
 // update applies the eased value and calls onUpdate; at the end it calls onComplete, then
 // onKill. Killed early it calls onKill only, or onComplete and onKill when killed with
-// `complete`, after jumping to the end value. A tween whose target has been destroyed ends
-// without calling anything.
+// `complete`, after jumping to the end value. A tween killed by one of its own callbacks calls
+// nothing more. A tween whose target has been destroyed ends without calling anything.
+//
+// Layout (see docs/ARCHITECTURE.md): what a frame reads of a running tween lives in a 64-byte
+// record (`TweenRun`) in its manager's contiguous array: progress, duration, curve, the start
+// and end values and a plain function that writes the value. The Tween object keeps the rest
+// (delay, speed, from value, target, callbacks) and is read only when the tween starts, calls
+// back, ends, or when its target may have gone.
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,94 +32,123 @@ namespace engine {
 
 class TweenManager;
 
+namespace tween_detail {
+
+/// What the frame pass reads and writes of one tween.
+struct alignas(64) TweenRun {
+    /// Writes the value for raw progress `t`, eased by the curve the function was made for. It
+    /// reads the record before it calls anything outside the tween: that call may add tweens and
+    /// so move the array.
+    using Apply = void (*)(const TweenRun& run, float t);
+
+    // `state` bits; a tween moves freely in a frame when it is exactly `kStarted`.
+    static constexpr uint8_t kStarted = 1;
+    static constexpr uint8_t kEnded = 2;
+    static constexpr uint8_t kCheckTarget = 4;  // its target was set to an object already destroyed
+
+    float elapsed = 0.0f;
+    float duration = 0.0f;  ///< seconds
+    uint8_t state = 0;
+    bool unscaled = false;  ///< real time instead of scaled time
+    bool hasOnUpdate = false;
+    Apply apply = nullptr;    ///< made for the tween's kind and curve
+    void* subject = nullptr;  ///< what `apply` writes to: a transform, or the tween itself
+    float start[4] = {};      ///< the start value, taken when the tween starts
+    float end[4] = {};
+
+    [[nodiscard]] bool started() const { return (state & kStarted) != 0; }
+    [[nodiscard]] bool ended() const { return (state & kEnded) != 0; }
+};
+static_assert(sizeof(TweenRun) == 64, "one record a cache line");
+
+/// The apply functions of one kind of tween, one per curve, indexed by Ease: with the curve fixed
+/// the frame's easing is inlined. `Writer::write(run, eased, t)` writes the value.
+template <class Writer>
+struct AppliesByEase {
+    template <Ease curve>
+    static void apply(const TweenRun& run, float t) {
+        Writer::write(run, evaluate(curve, t), t);
+    }
+    static_assert(static_cast<int>(Ease::OutQuad) == 7, "one function per curve, in the order of Ease");
+    static constexpr TweenRun::Apply table[8] = {
+        &apply<Ease::Linear>, &apply<Ease::InExpo>,  &apply<Ease::OutExpo>,  &apply<Ease::OutBack>,
+        &apply<Ease::InBack>, &apply<Ease::OutCirc>, &apply<Ease::OutCubic>, &apply<Ease::OutQuad>,
+    };
+};
+
+/// A value of up to four floats kept in a record's float slots.
+template <class T>
+T load(const float (&slots)[4]) {
+    static_assert(sizeof(T) <= sizeof(slots) && std::is_trivially_copyable_v<T>);
+    if constexpr (std::is_same_v<T, float>) {
+        return slots[0];
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return Vector3(slots[0], slots[1], slots[2]);  // element by element: no trip through memory
+    } else {
+        T value;
+        std::memcpy(&value, slots, sizeof value);
+        return value;
+    }
+}
+template <class T>
+void store(float (&slots)[4], const T& value) {
+    static_assert(sizeof(T) <= sizeof(slots) && std::is_trivially_copyable_v<T>);
+    std::memcpy(slots, &value, sizeof value);
+}
+
+void logFromTypeMismatch();
+
+}  // namespace tween_detail
+
 class Tween {
 public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    // Settings; changing them once the tween has started affects the rest of its run.
-    float duration = 0.0f;  ///< seconds
-    float delay = 0.0f;     ///< seconds before the start
-    Ease ease = Ease::OutQuad;
-    /// Units per second; when set, the duration is distance / speed, taken at the start.
-    std::optional<float> speed;
-    /// Real time instead of scaled time.
-    bool ignoreTimeScale = false;
-    Ref<Object> target;
-
-private:
-    // The run's state, next to the settings a frame reads (the callbacks come after).
-    friend class TweenManager;
-    TweenManager* _manager = nullptr;  // told when the tween ends, so that it sweeps only then
-    float _delayLeft = 0.0f;
-    float _elapsed = 0.0f;
-    bool _delaySet = false;
-    bool _started = false;
-    bool _ended = false;
-
-public:
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
-
-    [[nodiscard]] bool isActive() const { return !_ended; }
-    [[nodiscard]] bool hasStarted() const { return _started; }
-    /// Progress in [0, 1] (before easing).
-    [[nodiscard]] float progress() const;
+    /// True from the tween's start in a manager until it ends (or its manager goes away).
+    [[nodiscard]] bool isActive() const;
 
 protected:
+    using Run = tween_detail::TweenRun;
     Tween() = default;
-    /// Takes the start value.
-    virtual void begin() = 0;
-    /// Applies the value for eased progress `eased` (raw progress `t`).
-    virtual void apply(float eased, float t) = 0;
-    /// Distance from start to end, for speed-based durations.
-    [[nodiscard]] virtual float distance() const { return 0.0f; }
-    /// Advances by `dt` seconds; returns false once the tween has ended. Every final class
-    /// implements it as `advanceAs(*this, dt)`, so that the frame's apply is a direct call.
-    virtual bool advance(float dt) = 0;
-    template <class Self>
-    bool advanceAs(Self& self, float dt);
+
+    /// Fills the record's end value and `subject` when a manager takes the tween, and returns
+    /// the kind's apply functions (an AppliesByEase table).
+    virtual const Run::Apply* prepare(Run& run) = 0;
+    /// Writes the start value (from value, else the current one) into `start`.
+    virtual void begin(float (&start)[4]) = 0;
+    /// Distance from the start to `end`, for speed-based durations.
+    [[nodiscard]] virtual float distance(const float (&end)[4]) const {
+        (void)end;
+        return 0.0f;
+    }
 
 private:
+    friend class TweenManager;
     friend class TweenHandle;
-    /// Counts the delay down; starts the tween once it has passed, leaving in `dt` the part of
-    /// the frame after the start. False while still waiting.
-    bool waitOrStart(float& dt);
-    void start();
-    /// The end of a run that reached its duration: onComplete, then onKill.
-    void completeRun();
-    void finish(bool complete);
-    [[nodiscard]] bool targetLost() const { return target.wasSet() && !target; }
-    /// Marks the tween ended and tells its manager, before any callback runs.
-    void markEnded();
-};
+    /// The record; only while a manager holds the tween.
+    [[nodiscard]] Run& run() const;
+    [[nodiscard]] bool targetLost() const { return _target.wasSet() && !_target; }
 
-template <class Self>
-bool Tween::advanceAs(Self& self, float dt) {
-    static_assert(std::is_final_v<Self>, "the apply below must bind statically");
-    if (_ended) return false;
-    if (targetLost()) {
-        markEnded();
-        return false;
-    }
-    if (!_started && !waitOrStart(dt)) return true;
-    _elapsed += dt;
-    const bool done = duration <= 0.0f || _elapsed >= duration - 1e-6f;
-    const float t = done ? 1.0f : _elapsed / duration;
-    self.apply(evaluate(ease, t), t);
-    if (onUpdate) onUpdate();
-    if (done) completeRun();
-    return !_ended;
-}
+    TweenManager* _manager = nullptr;  // null before it is added and once it has left
+    const Run::Apply* _applies = nullptr;  // the kind's apply functions by curve (prepare sets it)
+    size_t _index = 0;                 // of its record in the manager's array
+    float _delay = 0.0f;               // seconds before the start
+    float _delayLeft = 0.0f;
+    bool _delaySet = false;            // the delay was taken when the tween first waited
+    std::optional<float> _speed;       // units per second; the duration becomes distance / speed
+    Ref<Object> _target;
+    std::function<void()> _onUpdate;
+    std::function<void()> _onComplete;
+    std::function<void()> _onKill;
+};
 
 /// A tween of a value of type T from a start to an end value; subclasses read and write it.
 template <class T>
 class TypedTween : public Tween {
 public:
     void setFrom(const T& from) { _from = from; }
-    [[nodiscard]] const T& endValue() const { return _end; }
 
     static T interpolate(const T& a, const T& b, float k);
     static float distanceBetween(const T& a, const T& b);
@@ -118,8 +156,15 @@ public:
 protected:
     explicit TypedTween(const T& end) : _end(end) {}
 
+    /// The record's start and end values eased to `eased`.
+    static T valueAt(const Run& run, float eased) {
+        return interpolate(tween_detail::load<T>(run.start), tween_detail::load<T>(run.end), eased);
+    }
+    void prepareValues(Run& run) { tween_detail::store(run.end, _end); }
+    /// The start value given the current one.
+    [[nodiscard]] T startFrom(const T& current) const { return _from ? *_from : current; }
+
     T _end;
-    T _start{};
     std::optional<T> _from;
 };
 
@@ -134,15 +179,23 @@ public:
         : TypedTween<T>(end), _get(std::move(getter)), _set(std::move(setter)) {}
 
 protected:
-    friend class Tween;
-    void begin() override { this->_start = this->_from ? *this->_from : _get(); }
-    void apply(float eased, float) override { _set(this->interpolate(this->_start, this->_end, eased)); }
-    [[nodiscard]] float distance() const override {
-        return this->distanceBetween(this->_from ? *this->_from : _get(), this->_end);
+    const Tween::Run::Apply* prepare(Tween::Run& run) override {
+        this->prepareValues(run);
+        run.subject = this;
+        return tween_detail::AppliesByEase<ValueTween>::table;
     }
-    bool advance(float dt) override { return this->advanceAs(*this, dt); }
+    void begin(float (&start)[4]) override { tween_detail::store(start, this->startFrom(_get())); }
+    [[nodiscard]] float distance(const float (&end)[4]) const override {
+        return this->distanceBetween(this->startFrom(_get()), tween_detail::load<T>(end));
+    }
 
 private:
+    friend struct tween_detail::AppliesByEase<ValueTween>;
+    static void write(const Tween::Run& run, float eased, float) {
+        const T value = TypedTween<T>::valueAt(run, eased);
+        static_cast<ValueTween*>(run.subject)->_set(value);
+    }
+
     Getter _get;
     Setter _set;
 };
@@ -179,17 +232,17 @@ public:
               float height, int count);
 
 protected:
-    friend class Tween;
-    void begin() override;
-    void apply(float eased, float t) override;
+    const Run::Apply* prepare(Run& run) override;
+    void begin(float (&start)[4]) override;
     /// The ground distance; a speed-based jump lasts distance / speed.
-    [[nodiscard]] float distance() const override;
-    bool advance(float dt) override { return advanceAs(*this, dt); }
+    [[nodiscard]] float distance(const float (&end)[4]) const override;
 
 private:
+    friend struct tween_detail::AppliesByEase<JumpTween>;
+    static void write(const Run& run, float eased, float t);
+
     std::function<Vector3()> _get;
     std::function<void(const Vector3&)> _set;
-    Vector3 _start{0.0f};
     Vector3 _end;
     float _height;
     int _count;
@@ -198,13 +251,16 @@ private:
 /// Calls its onComplete once its delay has passed (delayed calls).
 class CallTween final : public Tween {
 protected:
-    friend class Tween;
-    void begin() override {}
-    void apply(float, float) override {}
-    bool advance(float dt) override { return advanceAs(*this, dt); }
+    const Run::Apply* prepare(Run&) override { return tween_detail::AppliesByEase<CallTween>::table; }
+    void begin(float (&)[4]) override {}
+
+private:
+    friend struct tween_detail::AppliesByEase<CallTween>;
+    static void write(const Run&, float, float) {}
 };
 
 /// Configures and stops a tween; every call on a handle whose tween has ended does nothing.
+/// Changing a setting once the tween has started affects the rest of its run.
 class TweenHandle {
 public:
     TweenHandle() = default;
@@ -235,10 +291,6 @@ public:
 private:
     std::weak_ptr<Tween> _tween;
 };
-
-namespace tween_detail {
-void logFromTypeMismatch();
-}
 
 template <class T>
 TweenHandle& TweenHandle::setFrom(const T& from) {

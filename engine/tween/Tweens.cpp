@@ -23,25 +23,31 @@ public:
     PropertyTween(Transform& transform, const T& end) : TypedTween<T>(end), _transform(transform) {}
 
 protected:
-    friend class engine::Tween;
-    void begin() override { this->_start = this->_from ? *this->_from : Property::get(_transform); }
-    void apply(float eased, float) override {
-        Property::set(_transform, this->interpolate(this->_start, this->_end, eased));
+    const Tween::Run::Apply* prepare(Tween::Run& run) override {
+        this->prepareValues(run);
+        run.subject = &_transform;
+        return tween_detail::AppliesByEase<PropertyTween>::table;
     }
-    [[nodiscard]] float distance() const override {
-        return this->distanceBetween(this->_from ? *this->_from : Property::get(_transform), this->_end);
+    void begin(float (&start)[4]) override { tween_detail::store(start, this->startFrom(Property::get(_transform))); }
+    [[nodiscard]] float distance(const float (&end)[4]) const override {
+        return this->distanceBetween(this->startFrom(Property::get(_transform)), tween_detail::load<T>(end));
     }
-    bool advance(float dt) override { return this->advanceAs(*this, dt); }
 
 private:
+    friend struct tween_detail::AppliesByEase<PropertyTween>;
+    // Every frame of every running tween of this kind: reads the record, writes the transform.
+    static void write(const Tween::Run& run, float eased, float) {
+        Property::set(*static_cast<Transform*>(run.subject), TypedTween<T>::valueAt(run, eased));
+    }
+
     Transform& _transform;
 };
 
 template <class T, class Property>
 TweenHandle propertyTween(Transform& t, const T& end, float duration) {
-    auto tween = std::make_shared<PropertyTween<T, Property>>(t, end);
-    tween->duration = duration;
-    return TweenManager::current().add(std::move(tween)).setTarget(&t);
+    return TweenManager::current()
+        .add(std::make_shared<PropertyTween<T, Property>>(t, end), duration)
+        .setTarget(&t);
 }
 
 struct Position {
@@ -143,24 +149,17 @@ TweenHandle Tweens::value(float from, float to, float duration, std::function<vo
 TweenHandle Tweens::jump(Transform& t, const Vector3& to, float height, int count, float duration) {
     auto tween = std::make_shared<JumpTween>([&t] { return t.position(); },
                                              [&t](const Vector3& p) { t.setPosition(p); }, to, height, count);
-    tween->duration = duration;
-    tween->target = &t;
-    return TweenManager::current().add(std::move(tween));
+    return TweenManager::current().add(std::move(tween), duration).setTarget(&t);
 }
 
 TweenHandle Tweens::jumpLocal(Transform& t, const Vector3& to, float height, int count, float duration) {
     auto tween = std::make_shared<JumpTween>([&t] { return t.localPosition(); },
                                              [&t](const Vector3& p) { t.setLocalPosition(p); }, to, height, count);
-    tween->duration = duration;
-    tween->target = &t;
-    return TweenManager::current().add(std::move(tween));
+    return TweenManager::current().add(std::move(tween), duration).setTarget(&t);
 }
 
 TweenHandle Tweens::delayedCall(float seconds, std::function<void()> call) {
-    auto tween = std::make_shared<CallTween>();
-    tween->delay = seconds;
-    tween->onComplete = std::move(call);
-    return TweenManager::current().add(std::move(tween));
+    return TweenManager::current().add(std::make_shared<CallTween>(), 0.0f).setDelay(seconds).setOnComplete(std::move(call));
 }
 
 }  // namespace engine

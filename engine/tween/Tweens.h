@@ -19,9 +19,8 @@ public:
     template <class T>
     static TweenHandle to(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
                           float duration) {
-        auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end);
-        tween->duration = duration;
-        return TweenManager::current().add(std::move(tween));
+        return TweenManager::current().add(
+            std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end), duration);
     }
 
     // Moves, in world or local space, on all axes or one.

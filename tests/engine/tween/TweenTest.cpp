@@ -187,6 +187,104 @@ TEST_F(TweenTest, EndedTweensLeaveTheManagerByItsNextUpdate) {
     }
 }
 
+TEST_F(TweenTest, ATweenKilledByItsOwnCallbacksCallsNothingMore) {
+    // Killed from onUpdate on a middle frame or on the frame it ends, or from its own setter: in
+    // every case onKill once and never onComplete; no update after the kill.
+    struct Case {
+        const char* when;
+        int killAtUpdate;  // 1-based; the tween ends at its 4th update
+        bool fromSetter;
+    };
+    for (const Case& c : {Case{"middle frame", 2, false}, Case{"last frame", 4, false}, Case{"setter", 2, true}}) {
+        SCOPED_TRACE(c.when);
+        calls.clear();
+        auto handle = std::make_shared<engine::TweenHandle>();
+        int updates = 0;
+        const auto killIfDue = [&, handle] {
+            if (++updates == c.killAtUpdate) handle->kill();
+        };
+        *handle = Tweens::value(0.0f, 1.0f, 1.0f,
+                                [&, killIfDue](float) {
+                                    if (c.fromSetter) killIfDue();
+                                })
+                      .setOnUpdate([&, killIfDue] {
+                          calls.push_back("update");
+                          if (!c.fromSetter) killIfDue();
+                      })
+                      .setOnComplete(record("complete"))
+                      .setOnKill(record("kill"));
+        step(6, 0.25f);
+        std::vector<std::string> expected(c.fromSetter ? c.killAtUpdate - 1 : c.killAtUpdate, "update");
+        expected.push_back("kill");
+        EXPECT_EQ(calls, expected);
+        EXPECT_FALSE(handle->isActive());
+    }
+}
+
+TEST_F(TweenTest, TweensStartedFromCallbacksWaitForTheNextUpdate) {
+    // Enough new tweens to move the manager's storage while the pass that made them still runs.
+    float first = 0.0f;
+    std::vector<float> started(64, -1.0f);
+    Tweens::value(0.0f, 1.0f, 0.5f, [&](float v) { first = v; })
+        .setEase(Ease::Linear)
+        .setOnUpdate([&] {
+            if (started[0] >= 0.0f) return;
+            for (float& value : started) {
+                value = 0.0f;
+                Tweens::value(0.0f, 1.0f, 0.5f, [&value](float v) { value = v; }).setEase(Ease::Linear);
+            }
+        });
+    float later = 0.0f;
+    Tweens::value(0.0f, 1.0f, 0.5f, [&](float v) { later = v; }).setEase(Ease::Linear);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(first, 0.5f);
+    EXPECT_FLOAT_EQ(later, 0.5f);  // the tween after the growing one still advanced, once
+    for (float value : started) EXPECT_EQ(value, 0.0f);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(first, 1.0f);
+    for (float value : started) EXPECT_FLOAT_EQ(value, 0.5f);
+    step(1, 0.25f);
+    for (float value : started) EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(engine::TweenManager::current().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, TweensEndingInOneFrameCompleteInTheOrderAdded) {
+    // Some killed and swept away in between, some added after: the order stays that of adding.
+    std::vector<engine::TweenHandle> handles;
+    for (const char* name : {"a", "b", "c", "d"})
+        handles.push_back(Tweens::delayedCall(0.3f, record(std::string(name) + " complete")));
+    handles[1].kill();
+    step(1, 0.1f);  // the sweep after this update drops b
+    Tweens::delayedCall(0.2f, record("e complete"));
+    handles[0].kill();
+    Tweens::delayedCall(0.2f, record("f complete"));
+    step(2, 0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c complete", "d complete", "e complete", "f complete"}));
+}
+
+TEST_F(TweenTest, ATargetDestroyedDuringTheFrameOrAlreadyGoneStopsItsTween) {
+    // Destroyed by an earlier tween's callback in the same pass: the later tween does not touch it.
+    auto& victim = makeObject("Victim");
+    auto& bystander = makeObject("Bystander");
+    Tweens::delayedCall(0.0f, [&victim] { engine::Object::destroyImmediate(&victim); });
+    auto doomed = Tweens::moveLocalX(victim.transform(), 5.0f, 1.0f).setOnUpdate(record("victim update"));
+    Tweens::moveLocalX(bystander.transform(), 5.0f, 1.0f).setEase(Ease::Linear);
+    step(1, 0.25f);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(doomed.isActive());
+    EXPECT_FLOAT_EQ(bystander.transform().localPosition().x, 1.25f);
+
+    // A target that was destroyed (not yet freed) before it was set: the tween ends at its next
+    // update, though nothing is destroyed in between.
+    engine::SceneObject* gone = &makeObject("Gone");
+    engine::Object::destroyImmediate(gone);
+    float value = -1.0f;
+    auto stale = Tweens::value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).setTarget(gone);
+    step(1, 0.25f);
+    EXPECT_EQ(value, -1.0f);
+    EXPECT_FALSE(stale.isActive());
+}
+
 TEST_F(TweenTest, ZeroDelayCallsRunAtTheNextUpdateOnly) {
     Tweens::delayedCall(0.0f, [&] {
         calls.push_back("first");

@@ -1,7 +1,7 @@
 #pragma once
 // The definition side of reflection: what ENGINE_REFLECT_DEFINE expands to. Include this only in
-// the source file that defines a reflected class (it brings the JSON library and the conversions
-// of every field kind); headers include Reflect.h, which declares.
+// the source file that defines a reflected class (it brings the conversions of every field kind);
+// headers include Reflect.h, which declares.
 
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ public:
         f.name = name;
         f.kind = Traits::kind();
         f.boxable = Traits::kBoxable;
-        f.toJson = [member](const void* p) { return Traits::toJson(static_cast<const Cls*>(p)->*member); };
+        f.toJson = [member](const void* p, Json& out) { Traits::toJson(static_cast<const Cls*>(p)->*member, out); };
         f.parse = [member](const void* p, const Json& json, const ReadOptions& options) -> std::function<void(void*)> {
             T value = Traits::fromJson(json, static_cast<const Cls*>(p)->*member, options);
             return [member, value = std::move(value)](void* target) { static_cast<Cls*>(target)->*member = value; };
@@ -46,7 +46,7 @@ public:
     void inherit(const TypeInfo& base) {
         for (const FieldInfo& b : base.fields()) {
             FieldInfo f = b;
-            f.toJson = [g = b.toJson](const void* p) { return g(up<Base>(p)); };
+            f.toJson = [g = b.toJson](const void* p, Json& out) { g(up<Base>(p), out); };
             f.parse = [g = b.parse](const void* p, const Json& json, const ReadOptions& options) -> std::function<void(void*)> {
                 auto store = g(up<Base>(p), json, options);
                 return [store = std::move(store)](void* target) { store(up<Base>(target)); };

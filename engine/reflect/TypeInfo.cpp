@@ -91,7 +91,7 @@ void boxMismatch(const char* expected, const Value& value) {
     throw ConversionError(std::string("expected ") + expected + ", got " + valueKindName(value));
 }
 
-Json structToJson(const TypeInfo& type, const void* instance) { return engine::toJson(type, instance); }
+void structToJson(const TypeInfo& type, const void* instance, Json& out) { out = engine::toJson(type, instance); }
 
 void structOverwrite(const TypeInfo& type, void* instance, const Json& json, const ReadOptions& options) {
     try {

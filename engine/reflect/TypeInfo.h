@@ -21,7 +21,8 @@ struct FieldInfo {
     /// What the field holds, for messages ("a 32-bit integer").
     std::string kind;
     bool boxable = true;
-    std::function<Json(const void* instance)> toJson;
+    /// Writes the field's JSON form into `out`.
+    std::function<void(const void* instance, Json& out)> toJson;
     /// Converts `json` without touching the instance and returns the step that stores it, so an
     /// object is only changed once every member has converted. Throws ConversionError.
     std::function<std::function<void(void*)>(const void* instance, const Json& json, const ReadOptions&)> parse;

@@ -1,5 +1,7 @@
 #include "game/weapons/Projectile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"

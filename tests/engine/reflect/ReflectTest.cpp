@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectDefine.h"

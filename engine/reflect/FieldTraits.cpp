@@ -180,4 +180,20 @@ template struct ScalarFieldTraits<Vector4>;
 template struct ScalarFieldTraits<Quaternion>;
 template struct ScalarFieldTraits<Color>;
 
+namespace reflect_detail {
+
+template struct FieldOpsOf<bool>;
+template struct FieldOpsOf<int32_t>;
+template struct FieldOpsOf<int64_t>;
+template struct FieldOpsOf<float>;
+template struct FieldOpsOf<double>;
+template struct FieldOpsOf<std::string>;
+template struct FieldOpsOf<Vector2>;
+template struct FieldOpsOf<Vector3>;
+template struct FieldOpsOf<Vector4>;
+template struct FieldOpsOf<Quaternion>;
+template struct FieldOpsOf<Color>;
+
+}  // namespace reflect_detail
+
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/base/TypeName.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/FieldBasics.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -220,5 +221,65 @@ ENGINE_REFLECT_SCALAR_FIELD(Quaternion)
 ENGINE_REFLECT_SCALAR_FIELD(Color)
 
 #undef ENGINE_REFLECT_SCALAR_FIELD
+
+namespace reflect_detail {
+
+/// The FieldOps of fields of type T, through FieldTraits<T>. The functions are defined below the
+/// class, so for the scalar kinds (instantiated once, in FieldTraits.cpp) includers compile none.
+template <class T>
+struct FieldOpsOf {
+    static void toJson(const void* field, Json& out);
+    static std::function<void(void*)> parse(const void* field, const Json& json, const ReadOptions& options);
+    static Value get(const void* field);
+    static void set(void* field, const Value& value);
+    static void copy(const void* from, void* to);
+    static void remapReferences(void* field, const ReferenceRemap& remap);
+    static constexpr FieldOps kOps{&toJson, &parse, &get, &set, &copy, &remapReferences};
+};
+
+template <class T>
+void FieldOpsOf<T>::toJson(const void* field, Json& out) {
+    FieldTraits<T>::toJson(*static_cast<const T*>(field), out);
+}
+
+template <class T>
+std::function<void(void*)> FieldOpsOf<T>::parse(const void* field, const Json& json, const ReadOptions& options) {
+    T value = FieldTraits<T>::fromJson(json, *static_cast<const T*>(field), options);
+    return [value = std::move(value)](void* target) { *static_cast<T*>(target) = value; };
+}
+
+template <class T>
+Value FieldOpsOf<T>::get(const void* field) {
+    return FieldTraits<T>::box(*static_cast<const T*>(field));
+}
+
+template <class T>
+void FieldOpsOf<T>::set(void* field, const Value& value) {
+    *static_cast<T*>(field) = FieldTraits<T>::unbox(value);
+}
+
+template <class T>
+void FieldOpsOf<T>::copy(const void* from, void* to) {
+    *static_cast<T*>(to) = *static_cast<const T*>(from);
+}
+
+template <class T>
+void FieldOpsOf<T>::remapReferences(void* field, const ReferenceRemap& remap) {
+    FieldTraits<T>::remap(*static_cast<T*>(field), remap);
+}
+
+extern template struct FieldOpsOf<bool>;
+extern template struct FieldOpsOf<int32_t>;
+extern template struct FieldOpsOf<int64_t>;
+extern template struct FieldOpsOf<float>;
+extern template struct FieldOpsOf<double>;
+extern template struct FieldOpsOf<std::string>;
+extern template struct FieldOpsOf<Vector2>;
+extern template struct FieldOpsOf<Vector3>;
+extern template struct FieldOpsOf<Vector4>;
+extern template struct FieldOpsOf<Quaternion>;
+extern template struct FieldOpsOf<Color>;
+
+}  // namespace reflect_detail
 
 }  // namespace engine

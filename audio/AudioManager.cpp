@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/VexloConstants.h"
-#include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
 
 namespace Vexlo {
@@ -14,6 +13,10 @@ std::string AudioElement::toString() const {
     const engine::AudioClip* clip = source ? source->clip() : nullptr;
     return "AudioSO: '" + (so ? so->name() : std::string("null")) + "', AudioSource: '" +
            (clip ? clip->name() : std::string("null")) + "'";
+}
+
+AudioManager::AudioManager() {
+    _subscriptions.on(VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED, this, &AudioManager::onSoundStateChange);
 }
 
 void AudioManager::awake() {
@@ -32,15 +35,11 @@ void AudioManager::start() {
     if (engine::AudioMixer* mixer = _mixer.get()) (void)mixer->setFloat(ExposedVolumeParam, kStartMasterVolumeDb);
 }
 
-void AudioManager::onEnable() {
-    VexloExtensions::addListener<bool>(*this, VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
-                                       EventHandler<bool>(this, &AudioManager::onSoundStateChange));
-}
+void AudioManager::onEnable() { _subscriptions.subscribe(*this); }
 
 void AudioManager::onDisable() {
     stopAllAudio();
-    VexloExtensions::removeListener<bool>(*this, VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
-                                          EventHandler<bool>(this, &AudioManager::onSoundStateChange));
+    _subscriptions.unsubscribe();
 }
 
 void AudioManager::onSoundStateChange(engine::Object*, Event<bool>& e) { setSoundOn(e.data()); }

@@ -8,6 +8,7 @@
 #include "audio/AudioSO.h"
 #include "core/BaseSingleton.h"
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Ref.h"
@@ -33,6 +34,8 @@ class AudioManager : public BaseSingleton<AudioManager> {
 public:
     static inline const std::string ExposedVolumeParam = "MasterVolume";
     static constexpr float kStartMasterVolumeDb = 10.0f;
+
+    AudioManager();
 
     /// Authored: set before the object becomes active.
     void setMixer(engine::AudioMixer* mixer) { _mixer = mixer; }
@@ -84,6 +87,7 @@ private:
     std::vector<engine::Ref<engine::AudioSource>> _inUseAudioSources;
     /// Reused by the sweep, so a frame allocates nothing.
     std::vector<AudioElement> _finished;
+    EventSubscriptions _subscriptions;
 };
 
 }  // namespace Vexlo

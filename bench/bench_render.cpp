@@ -1,15 +1,20 @@
 // CPU cost of one frame of a 200-character scene: building the draw lists alone, and building
 // plus submitting them to OpenGL (off screen, SDL's off-screen driver with Mesa). The submitted
 // frame is not waited for, so the GPU's (here: the software rasteriser's) work is not counted;
-// BM_RenderFrameFinished waits for it, as a yardstick.
+// BM_RenderFrameFinished waits for it, as a yardstick. BM_NightRender16 draws the real game: the
+// fifth level's night with its 16 bots, reached by autoplay, at the size of the game's pictures.
 
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
+#include "apps/arena/GameDisplay.h"
+#include "apps/arena/PlaySession.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -24,6 +29,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -122,8 +128,9 @@ void BM_BuildDrawLists(benchmark::State& state) {
     GlyphAtlas atlas;
     const Camera* camera = Camera::main();
     const Canvas* hud = engine.world().findObjectOfType<Canvas>();
+    const Frustum view = Frustum::fromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
     for (auto _ : state) {
-        scene.build(engine.world(), camera->transform().position(), camera->transform().forward());
+        scene.build(engine.world(), view, camera->transform().position(), camera->transform().forward());
         ui.clear();
         ui.addCanvas(*hud, atlas);
         benchmark::DoNotOptimize(scene.batches().data());
@@ -131,8 +138,20 @@ void BM_BuildDrawLists(benchmark::State& state) {
     }
     state.counters["batches"] = static_cast<double>(scene.batches().size());
     state.counters["instances"] = static_cast<double>(scene.instances().size());
+    state.counters["culled"] = static_cast<double>(scene.culledCount());
 }
 BENCHMARK(BM_BuildDrawLists)->Unit(benchmark::kMicrosecond);
+
+void reportStats(benchmark::State& state, const Renderer::FrameStats& stats) {
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["shadowCalls"] = stats.shadowDrawCalls;
+    state.counters["opaqueCalls"] = stats.opaqueDrawCalls;
+    state.counters["fadedCalls"] = stats.transparentDrawCalls;
+    state.counters["uiCalls"] = stats.uiDrawCalls;
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["culled"] = stats.meshesCulled;
+    state.counters["casters"] = stats.shadowCasters;
+}
 
 void renderFrames(benchmark::State& state, bool finish) {
     Log::setConsoleEnabled(false);
@@ -157,8 +176,7 @@ void renderFrames(benchmark::State& state, bool finish) {
             if (finish) glFinish();
         }
         glFinish();
-        state.counters["drawCalls"] = renderer.stats().drawCalls;
-        state.counters["instances"] = renderer.stats().meshInstances;
+        reportStats(state, renderer.stats());
     }
 }
 
@@ -167,6 +185,51 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrameFinished(benchmark::State& state) { renderFrames(state, true); }
 BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMicrosecond);
+
+/// The fifth level (16 bots) played by autoplay 40 game seconds in, ten seconds into its night;
+/// then the same moment drawn again and again.
+void BM_NightRender16(benchmark::State& state) {
+    Log::setConsoleEnabled(false);
+    WindowStatus status{};
+    std::string error;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto window = Window::open({.title = "bench", .width = arena::kScreenshotWidth, .height = arena::kScreenshotHeight,
+                                .hidden = true, .vsync = false},
+                               status, error);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return;
+    }
+    DataFolder::setOverride("/tmp/vexlo-bench-render");
+    arena::PlayPlan plan;
+    plan.autoplay = true;
+    plan.startLevel = 5;
+    plan.seed = 3;
+    plan.frameLimit = 40 * 60;
+    plan.onEngineReady = [&window](Engine& engine) {
+        window->attach(engine, false);
+        window->setDrawing(false);
+    };
+    plan.onLastFrame = [&state](Engine& engine) {
+        Renderer& renderer = Renderer::current();
+        renderer.render(arena::kScreenshotWidth, arena::kScreenshotHeight);  // uploads meshes and glyphs
+        glFinish();
+        // For profiles of the drawing alone (perf record -k CLOCK_MONOTONIC): where play ends.
+        if (std::getenv("BENCH_MARK_DRAWING")) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "drawing from %ld.%09ld\n", static_cast<long>(now.tv_sec), now.tv_nsec);
+        }
+        for (auto _ : state) renderer.render(arena::kScreenshotWidth, arena::kScreenshotHeight);
+        glFinish();
+        reportStats(state, renderer.stats());
+        state.counters["bots"] = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
+        if (const char* picture = std::getenv("BENCH_NIGHT_PICTURE")) arena::writeScreenshot(picture);
+    };
+    arena::runPlay(plan, {});
+}
+// Each run plays into the night first: a fixed number of frames keeps it to one play per run.
+BENCHMARK(BM_NightRender16)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

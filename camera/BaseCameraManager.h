@@ -16,7 +16,7 @@
 #include "camera/BaseCamera.h"
 #include "camera/CustomTransition.h"
 #include "core/BaseSingleton.h"
-#include "core/VexloExtensions.h"
+#include "core/EventSubscriptions.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
@@ -59,6 +59,8 @@ public:
     /// "CameraParentTag": the direct children of the object with this tag are the managed cameras.
     static inline const std::string CameraTag = camera_detail::kCameraTag;
 
+    BaseCameraManager() { _subscriptions.on(camera_detail::kChangeCameraEvent, this, &BaseCameraManager::onChangeCamera); }
+
     /// The creation step. Raises EngineError when no object is tagged "CameraParentTag".
     void awake() override {
         BaseSingleton<BaseCameraManager<TCameraType>>::awake();
@@ -71,11 +73,9 @@ public:
         if (!parent) throw engine::EngineError(camera_detail::kNoParent);
         _PARENT = &parent->transform();
     }
-    void onEnable() override {
-        VexloExtensions::addListener<TCameraType>(*this, camera_detail::kChangeCameraEvent, changeCameraHandler());
-    }
+    void onEnable() override { _subscriptions.subscribe(*this); }
     void onDisable() override {
-        VexloExtensions::removeListener<TCameraType>(*this, camera_detail::kChangeCameraEvent, changeCameraHandler());
+        _subscriptions.unsubscribe();
         engine::Engine::current().tasks().stopAll(*this);
     }
 
@@ -180,7 +180,8 @@ protected:
     Transition _transition;
 
 private:
-    EventHandler<TCameraType> changeCameraHandler() { return {this, &BaseCameraManager::onChangeCamera}; }
+    EventSubscriptions _subscriptions;
+
 
     void dynamicTransition(Camera* from, Camera* to, float duration, engine::Ease ease, Callback onCallback) {
         if (!_transitionCamera) throw engine::EngineError(camera_detail::kNoTransitionCamera);

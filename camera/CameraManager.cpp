@@ -1,22 +1,15 @@
 #include "camera/CameraManager.h"
 
 #include "core/EventNames.h"
-#include "core/VexloExtensions.h"
 #include "engine/reflect/ReflectDefine.h"
 
-namespace {
-Vexlo::EventHandler<engine::Transform*> handlerOf(CameraManager* manager) {
-    return {manager, &CameraManager::initializeCam};
-}
-}  // namespace
-
-void CameraManager::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, handlerOf(this));
+CameraManager::CameraManager() {
+    _playerSubscriptions.on(Vexlo::Events::PLAYER_INITIALIZED, this, &CameraManager::initializeCam);
 }
 
-void CameraManager::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, handlerOf(this));
-}
+void CameraManager::onEnable() { _playerSubscriptions.subscribe(*this); }
+
+void CameraManager::onDisable() { _playerSubscriptions.unsubscribe(); }
 
 void CameraManager::initializeCam(engine::Object* /*sender*/, Vexlo::Event<engine::Transform*>& e) {
     if (_layerCam) {

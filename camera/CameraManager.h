@@ -17,6 +17,7 @@ class CameraManager : public Vexlo::BaseCameraManager<Vexlo::CameraType> {
 public:
     using Base = Vexlo::BaseCameraManager<Vexlo::CameraType>;
 
+    CameraManager();
     void onEnable() override;
     void onDisable() override;
 
@@ -26,5 +27,10 @@ public:
     engine::Ref<engine::FollowCameraRig> _vCam;
     engine::Ref<engine::Camera> _layerCam;
 
+private:
+    // The base manager's list ("ChangeCamera") is never subscribed: these hooks replace its own.
+    Vexlo::EventSubscriptions _playerSubscriptions;
+
+public:
     ENGINE_REFLECT(CameraManager, "CameraManager", Base, _vCam, _layerCam)
 };

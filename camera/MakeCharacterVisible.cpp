@@ -4,7 +4,6 @@
 
 #include "core/EventNames.h"
 #include "core/LayerMasks.h"
-#include "core/VexloExtensions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -15,26 +14,17 @@ namespace {
 
 constexpr const char* kPlayerTag = "Player";
 
-Vexlo::EventHandler<engine::Transform*> initializeHandler(MakeCharacterVisible* self) {
-    return {self, &MakeCharacterVisible::initialize};
-}
-Vexlo::EventHandler<engine::Object*> stoppedHandler(MakeCharacterVisible* self) {
-    return {self, &MakeCharacterVisible::gameStopped};
-}
-
 }  // namespace
 
-void MakeCharacterVisible::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, initializeHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED, stoppedHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, stoppedHandler(this));
+MakeCharacterVisible::MakeCharacterVisible() {
+    _subscriptions.on(Vexlo::Events::PLAYER_INITIALIZED, this, &MakeCharacterVisible::initialize)
+        .on(Vexlo::Events::LEVEL_COMPLETED, this, &MakeCharacterVisible::gameStopped)
+        .on(Vexlo::Events::LEVEL_FAILED, this, &MakeCharacterVisible::gameStopped);
 }
 
-void MakeCharacterVisible::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Transform*>(*this, Vexlo::Events::PLAYER_INITIALIZED, initializeHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED, stoppedHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, stoppedHandler(this));
-}
+void MakeCharacterVisible::onEnable() { _subscriptions.subscribe(*this); }
+
+void MakeCharacterVisible::onDisable() { _subscriptions.unsubscribe(); }
 
 void MakeCharacterVisible::initialize(engine::Object*, Vexlo::Event<engine::Transform*>& e) {
     _player = e.data();

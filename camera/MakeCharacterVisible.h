@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/FollowCameraRig.h"
@@ -20,6 +21,7 @@ public:
     /// Longest ray, in world units.
     static constexpr float kRayLength = 100.0f;
 
+    MakeCharacterVisible();
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -45,6 +47,7 @@ private:
 
     engine::Ref<engine::Transform> _currentBuilding;
     std::vector<std::shared_ptr<engine::Material>> _currentBuildingMats;
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(MakeCharacterVisible, "MakeCharacterVisible", engine::Component, _player, _camera, _wantedAlpha,

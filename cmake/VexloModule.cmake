@@ -45,9 +45,17 @@ function(vexlo_test name)
   set_property(GLOBAL APPEND PROPERTY VEXLO_TEST_${layer}_DEPS ${ARG_DEPS})
 endfunction()
 
+# Sanitizer builds keep shared libraries loaded until exit (see the source for why).
+function(vexlo_sanitizer_support target)
+  if(VEXLO_SANITIZE OR VEXLO_FUZZ)
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/sanitizer/KeepLibrariesLoaded.cpp")
+  endif()
+endfunction()
+
 # One GoogleTest executable registered with CTest.
 function(vexlo_test_program name sources deps)
   add_executable(${name} ${sources})
+  vexlo_sanitizer_support(${name})
   target_link_libraries(${name} PRIVATE ${deps} vexlo_testing GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that compare the committed content with its generator read the sources.
   target_compile_definitions(${name} PRIVATE VEXLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

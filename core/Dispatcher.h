@@ -161,7 +161,7 @@ public:
 
     /// Global send (every listener of the name) or, with `localPropagation`, only the sender's own entry.
     template <class TEventData>
-    void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation);
+    [[gnu::always_inline]] inline void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation);
 
     /// Sends to the sender scene object's entry, then to each ancestor's, nearest first, until a
     /// handler sets stopPropagate. Global handlers are never reached.
@@ -231,7 +231,11 @@ private:
         auto& lookup = eventData.nameLookup();
         if (lookup.stamp == _layoutStamp) [[likely]]
             return static_cast<Table*>(lookup.table);
-        Table* table = listedTable(eventData.eventName(), eventData.eventNameHash());
+        return lookUpAndRemember(lookup, eventData.eventName(), eventData.eventNameHash());
+    }
+    template <class Lookup>
+    [[gnu::noinline]] Table* lookUpAndRemember(Lookup& lookup, std::string_view eventName, size_t hash) const {
+        Table* table = listedTable(eventName, hash);
         lookup = {_layoutStamp, table};
         return table;
     }
@@ -256,6 +260,16 @@ private:
                             Event<TEventData>& eventData);
     /// A tombstone, a handler list, a free function or another data type: the rare cases of a
     /// global send.
+    /// Every send but the commonest one.
+    template <class TEventData>
+    [[gnu::noinline]] void sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
+                                            bool localPropagation);
+    /// The rest of a global send once some object has been destroyed during it: the dispatcher
+    /// and the sender are checked before every entry.
+    template <class TEventData>
+    [[gnu::noinline]] static void sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
+                                                const engine::Ref<engine::Object>& sender,
+                                                Event<TEventData>& eventData);
     template <class TEventData>
     [[gnu::noinline]] static void sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
                                                       const engine::Ref<engine::Object>& sender,
@@ -331,9 +345,26 @@ bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const engi
 
 template <class TEventData>
 void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation) {
+    // Inlined into the senders: the commonest send goes straight to its call.
     Table* found = listedTable(eventData);
     if (!found) return;
     Table& table = *found;
+    // The commonest send: one listener holding one method call. Nothing can destroy the sender
+    // before that only call, and nothing of the table is read once it is made, so the send needs
+    // neither a weak reference to the sender nor a frame guarding the table.
+    if (!localPropagation && table.entries.size() == 1 && table.entries.front().fastType == &typeid(TEventData))
+        [[likely]] {
+        engine::Object* const liveSender = sender && sender->isAlive() ? sender : nullptr;
+        EventHandler<TEventData>::invokeMethod(table.entries.front().calls.single().view(), liveSender, eventData);
+        return;
+    }
+    sendThroughTable(sender, table, eventData, localPropagation);
+}
+
+template <class TEventData>
+void Dispatcher::sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
+                                  bool localPropagation) {
+    const std::type_info& type = typeid(TEventData);
     const engine::Ref<engine::Object> senderRef(sender);
     SendFrame frame(*this, table);
 
@@ -347,18 +378,38 @@ void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, 
     // `count`; entries removed later stay as tombstones stamped after `start`.
     const size_t count = table.entries.size();
     const uint64_t start = table.changes;
-    const std::type_info& type = typeid(TEventData);
+    // While no object is destroyed, the sender and the dispatcher are alive without asking them:
+    // the loop checks one count, and takes the careful way for the rest once it moves.
+    engine::Object* const liveSender = senderRef.get();
+    const uint64_t destructions = engine::Object::destructionCount();
     for (size_t i = 0; i < count; ++i) {
         // Indexed anew each time: a handler may have grown the array.
         const detail::ListenerEntry& entry = table.entries[i];
         if (entry.fastType == &type) [[likely]] {
             // The common entry: one method call of this data type, copied out before it runs.
-            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), senderRef.get(), eventData);
+            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), liveSender, eventData);
         } else {
             sendToUncommonEntry(table, i, start, senderRef, eventData);
         }
+        if (engine::Object::destructionCount() != destructions) [[unlikely]] {
+            sendCarefully(frame, i + 1, count, start, senderRef, eventData);
+            return;
+        }
+    }
+}
+
+template <class TEventData>
+void Dispatcher::sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
+                               const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
+    Table& table = frame._table;
+    const std::type_info& type = typeid(TEventData);
+    for (size_t i = from; i < count; ++i) {
         // A handler may have destroyed the dispatcher itself; this send ends with it.
         if (!frame.dispatcherAlive()) return;
+        const detail::ListenerEntry& entry = table.entries[i];
+        // A sender destroyed by an earlier handler is passed as null.
+        if (entry.fastType == &type) EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), sender.get(), eventData);
+        else sendToUncommonEntry(table, i, sendStart, sender, eventData);
     }
 }
 

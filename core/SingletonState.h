@@ -18,10 +18,9 @@ namespace Vexlo::detail {
 /// (engine instance) that quit, so a later engine in the same process (tests) starts clean.
 template <class T>
 struct SingletonState {
-    static engine::Ref<T>& instance() {
-        static engine::Ref<T> slot;
-        return slot;
-    }
+    // A class member rather than a function-local static: read on every send, it needs no
+    // initialisation guard.
+    static engine::Ref<T>& instance() { return _instance; }
     static bool isDestroyed() { return quitRun() != 0 && quitRun() == engine::Application::runId(); }
     static void setDestroyed() { quitRun() = engine::Application::runId(); }
 
@@ -30,8 +29,14 @@ struct SingletonState {
     /// With `logWhenMissing`, a search that finds nothing logs "<full name> singleton object is not
     /// instantiated yet.".
     static T* recordedOrFound(const char* duplicatesError, bool logWhenMissing) {
+        if (T* recorded = _instance.get()) [[likely]]
+            return recorded;
+        return searchAndRecord(duplicatesError, logWhenMissing);
+    }
+
+    /// The search of recordedOrFound, out of line: the recorded instance is the common case.
+    [[gnu::noinline]] static T* searchAndRecord(const char* duplicatesError, bool logWhenMissing) {
         engine::Ref<T>& slot = instance();
-        if (slot) return slot.get();
         engine::World* world = engine::World::currentOrNull();
         const std::vector<T*> found = world ? world->findObjectsOfType<T>() : std::vector<T*>{};
         slot = found.empty() ? nullptr : found.front();
@@ -63,6 +68,7 @@ struct SingletonState {
     }
 
 private:
+    static inline engine::Ref<T> _instance;
     static int& quitRun() {
         static int run = 0;
         return run;

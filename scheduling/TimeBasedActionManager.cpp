@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/VexloConstants.h"
-#include "core/VexloExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Network.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -14,10 +13,6 @@
 namespace Vexlo {
 
 namespace {
-
-EventHandler<JobScene> sceneChangeHandler(TimeBasedActionManager* manager) {
-    return EventHandler<JobScene>(manager, &TimeBasedActionManager::checkJobs);
-}
 
 /// The key with control characters and bytes above 0x7e shown as \xNN, so the log line is readable.
 std::string printable(const std::string& key) {
@@ -42,13 +37,13 @@ bool TimeBasedActionManager::isUsableKey(const std::string& jobKey) {
     return engine::PreferenceStore::isStorableKey(TAG + jobKey);
 }
 
-void TimeBasedActionManager::onEnable() {
-    VexloExtensions::addListener<JobScene>(*this, VexloConstants::Events::ON_JOB_SCENE_CHANGE, sceneChangeHandler(this));
+TimeBasedActionManager::TimeBasedActionManager() {
+    _subscriptions.on(VexloConstants::Events::ON_JOB_SCENE_CHANGE, this, &TimeBasedActionManager::checkJobs);
 }
 
-void TimeBasedActionManager::onDisable() {
-    VexloExtensions::removeListener<JobScene>(*this, VexloConstants::Events::ON_JOB_SCENE_CHANGE, sceneChangeHandler(this));
-}
+void TimeBasedActionManager::onEnable() { _subscriptions.subscribe(*this); }
+
+void TimeBasedActionManager::onDisable() { _subscriptions.unsubscribe(); }
 
 bool TimeBasedActionManager::isQueued(size_t index) const {
     return std::find(_pendingJobs.begin(), _pendingJobs.end(), index) != _pendingJobs.end();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "scheduling/Job.h"
@@ -32,6 +33,7 @@ public:
     TimebasedData dataSo;
     std::vector<Job> jobs;
 
+    TimeBasedActionManager();
     void onEnable() override;
     void onDisable() override;
 
@@ -51,6 +53,8 @@ private:
     bool isQueued(size_t index) const;
 
     std::deque<size_t> _pendingJobs;
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(TimeBasedActionManager, "Vexlo.TimeBasedActionManager", engine::Component, dataSo, jobs)

@@ -43,7 +43,7 @@ shot() {
     shot 13-weak-device --autoplay --level 1 --seed 3 --seconds 12 --device weakphone --lang en
 } &
 {
-    shot 04-night-fight --autoplay --level 1 --seed 3 --seconds 30 --lang en
+    shot 04-night-fight --autoplay --level 1 --seed 3 --seconds 44 --lang en
     shot 05-elimination --autoplay --level 1 --seed 3 --until banner --lang en
 } &
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -10,11 +9,9 @@
 
 namespace Vexlo {
 
-namespace {
-EventHandler<float> progressHandler(TransitionAgent* agent) {
-    return EventHandler<float>(agent, &TransitionAgent::onSceneLoadingProgress);
+TransitionAgent::TransitionAgent() {
+    _subscriptions.on(kSceneLoadingProgress, this, &TransitionAgent::onSceneLoadingProgress);
 }
-}  // namespace
 
 void TransitionAgent::awake() {
     if (_transitionImage) _transitionImage->setEnabled(false);
@@ -23,16 +20,13 @@ void TransitionAgent::awake() {
 }
 
 void TransitionAgent::onEnable() {
-    // Registered once; the registration stays until the application quits.
-    if (_listening) return;
-    VexloExtensions::addListener<float>(*this, kSceneLoadingProgress, progressHandler(this));
-    _listening = true;
+    // Registered once (a second subscribe adds nothing); there is no removal on disable.
+    _subscriptions.subscribe(*this);
 }
 
 void TransitionAgent::onApplicationQuit() {
     Base::onApplicationQuit();
-    if (_listening) VexloExtensions::removeListener<float>(*this, kSceneLoadingProgress, progressHandler(this));
-    _listening = false;
+    _subscriptions.unsubscribe();
 }
 
 void TransitionAgent::setLoadingWidgetsEnabled(bool enabled) {

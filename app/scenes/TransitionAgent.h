@@ -12,6 +12,7 @@
 #include "app/scenes/FakeLoading.h"
 #include "app/scenes/SceneTransition.h"
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "core/SingletonDontDestroy.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -27,6 +28,7 @@ class TransitionAgent : public SingletonDontDestroy<TransitionAgent> {
 public:
     static inline const std::string kSceneLoadingProgress = "SceneLoadingProgress";
 
+    TransitionAgent();
     /// Disables the cover, the bar and its background.
     void awake() override;
     void onEnable() override;
@@ -58,7 +60,8 @@ private:
     engine::Ref<engine::Text> _progressText;
     bool _showLoadingBar = false;
     FakeLoading _fakeLoading;
-    bool _listening = false;
+    // Subscribed when first enabled and kept until the application quits.
+    EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(TransitionAgent, "Vexlo.TransitionAgent", Base, _transitionImage, _loadingBar, _loadingBarBG,

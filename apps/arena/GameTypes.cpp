@@ -37,6 +37,7 @@
 #include "game/look/CharacterPaint.h"
 #include "game/look/CharacterPose.h"
 #include "game/look/DeathPuff.h"
+#include "game/look/HitFlash.h"
 #include "game/look/HitShake.h"
 #include "game/look/Hover.h"
 #include "game/look/LightingLook.h"
@@ -53,6 +54,7 @@
 #include "ui/game/ResultCard.h"
 #include "ui/game/UIGameMenuCanvas.h"
 #include "ui/joystick/JoystickGameStartReset.h"
+#include "ui/joystick/SwipeTrail.h"
 #include "ui/joystick/UITutorial.h"
 #include "ui/menu/UIManager.h"
 #include "ui/popup/PopupManager.h"
@@ -131,6 +133,7 @@ void registerGameTypes() {
                     UIGameMenuCanvas,
                     JoystickGameStartReset,
                     UITutorial,
+                    SwipeTrail,
                     Vexlo::UIManager,
                     Vexlo::PopupManager::PopupInfo,
                     Vexlo::PopupManager>();
@@ -139,6 +142,7 @@ void registerGameTypes() {
     (void)CharacterPaint::staticType();
     (void)Hover::staticType();
     (void)HitShake::staticType();
+    (void)HitFlash::staticType();
     (void)DeathPuff::staticType();
     (void)LightingLook::staticType();
     // The same for the UI's sprite atlases, switches, banner and result texts.

@@ -12,6 +12,11 @@ void ParticleEffect::play() {
 
 void ParticleEffect::stop() { _playing = false; }
 
+float ParticleEffect::flashStrength() const {
+    if (!_playing || flashRadius <= 0.0f || flashSeconds <= 0.0f || _time >= flashSeconds) return 0.0f;
+    return 1.0f - _time / flashSeconds;
+}
+
 void ParticleEffect::advance(float deltaTime) {
     if (!_playing) return;
     _time += deltaTime;

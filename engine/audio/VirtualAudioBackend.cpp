@@ -209,7 +209,7 @@ private:
     float _head[2] = {0.0f, 0.0f};  // the stream's first frame, for a loop's seam
 };
 
-VirtualAudioBackend::VirtualAudioBackend() { _events.reserve(1024); }
+VirtualAudioBackend::VirtualAudioBackend() = default;
 
 VirtualAudioBackend::~VirtualAudioBackend() {
     for (Voice* voice : _voices) voice->detach();
@@ -220,7 +220,7 @@ std::unique_ptr<AudioVoice> VirtualAudioBackend::createVoice() {
 }
 
 void VirtualAudioBackend::record(AudioEvent::Kind kind, const Voice& voice) {
-    _events.push_back({.kind = kind,
+    _events.push({.kind = kind,
                        .time = Time::unscaledTime(),
                        .clip = voice.clip(),
                        .gain = voice.params().gain,

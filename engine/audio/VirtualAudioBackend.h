@@ -1,6 +1,6 @@
 #pragma once
-// An output that plays nothing aloud: it records every start, stop, pause and resume (which
-// clip, when, at what gain and pitch) and, while capturing, mixes what would be heard into a
+// An output that plays nothing aloud: it records the latest starts, stops, pauses and resumes
+// (which clip, when, at what gain and pitch) and, while capturing, mixes what would be heard into a
 // stereo buffer in step with the engine clock, which can be written as a WAV file. The sum goes
 // through the master's limiter, so loud moments are turned down rather than clipped.
 
@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MasterLimiter.h"
 #include "engine/audio/WavFile.h"
+#include "engine/base/BoundedLog.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ struct AudioEvent {
 class VirtualAudioBackend final : public AudioBackend {
 public:
     static constexpr int kDefaultSampleRate = 44100;
+    /// Events kept at most; a game run makes a few every second for as long as it runs.
+    static constexpr size_t kEventLogCapacity = 4096;
 
     VirtualAudioBackend();
     ~VirtualAudioBackend() override;
@@ -41,7 +44,8 @@ public:
     void setListener(const ListenerState& listener) override { _listener = listener; }
     void advance(float seconds) override;
 
-    [[nodiscard]] const std::vector<AudioEvent>& events() const { return _events; }
+    /// The events since clearEvents, oldest first; past kEventLogCapacity the older half is dropped.
+    [[nodiscard]] const std::vector<AudioEvent>& events() const { return _events.entries(); }
     /// Keeps the capacity, so recording stays free of allocations once warmed up.
     void clearEvents() { _events.clear(); }
     /// Starts (again) from an empty buffer: from now on every frame is mixed.
@@ -72,7 +76,7 @@ private:
     friend class Voice;
     void record(AudioEvent::Kind kind, const Voice& voice);
 
-    std::vector<AudioEvent> _events;
+    BoundedLog<AudioEvent> _events{kEventLogCapacity};
     std::vector<Voice*> _voices;
     std::vector<float> _mix;
     ListenerState _listener;

@@ -27,7 +27,11 @@ Object::~Object() { markDestroyed(); }
 
 std::string Object::toString() const { return name() + " (" + shortTypeName(typeid(*this)) + ")"; }
 
-void Object::markDestroyed() { _liveness->object = nullptr; }
+void Object::markDestroyed() {
+    if (!_liveness->object) return;  // the destructor marks again what was destroyed before
+    _liveness->object = nullptr;
+    ++s_destructions;
+}
 
 void Object::destroyNow() { markDestroyed(); }
 

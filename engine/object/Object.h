@@ -5,6 +5,7 @@
 // references (`Ref<T>`) that point at it. Destroying an object clears the record, so every Ref
 // reads as null from then on; the memory itself is released by the object's owner.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
 
     [[nodiscard]] const std::shared_ptr<ObjectLiveness>& liveness() const { return _liveness; }
 
+    /// How many objects have been destroyed so far in the run. Objects live on the main thread;
+    /// a caller there that reads the same count twice knows that every object it saw alive in
+    /// between still is, without holding a reference to each.
+    [[nodiscard]] static uint64_t destructionCount() { return s_destructions; }
+
     /// The reflected type of the concrete class (engine/reflect). Classes declared with
     /// ENGINE_REFLECT override it; the base throws std::logic_error, as the object has no fields.
     [[nodiscard]] virtual const TypeInfo& reflectedType() const;
@@ -63,6 +69,7 @@ private:
     int _instanceId;
     bool _destroyPending = false;
     std::shared_ptr<ObjectLiveness> _liveness;
+    static inline uint64_t s_destructions = 0;
 };
 
 }  // namespace engine

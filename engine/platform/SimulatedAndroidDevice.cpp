@@ -23,11 +23,11 @@ std::string SimulatedAndroidDevice::describe(JavaRef reference) const {
 
 void SimulatedAndroidDevice::record(BridgeCall::Kind kind, JavaRef target, const std::string& member,
                                     const JavaArguments& args) {
-    _calls.push_back({kind, describe(target), member, args});
+    _calls.push({kind, describe(target), member, args});
 }
 
 JavaRef SimulatedAndroidDevice::findClass(const std::string& className) {
-    _calls.push_back({BridgeCall::Kind::FindClass, className, "", {}});
+    _calls.push({BridgeCall::Kind::FindClass, className, "", {}});
     const bool known = className == AndroidBridge::kHostActivityClass || className == kBuildVersion ||
                        className == kLocale || (className == kVibrationEffect && _apiLevel >= 26);
     return known ? make(className) : JavaRef{};

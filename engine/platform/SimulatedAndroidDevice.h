@@ -1,7 +1,7 @@
 #pragma once
 // A desktop stand-in for an Android phone behind the bridge: a settable API level, a vibrator
-// (present or not) and a default locale. It records every call it receives, so tests can check
-// exactly what the system asked of Android.
+// (present or not) and a default locale. It records the calls it receives (the latest
+// kCallLogCapacity), so tests can check exactly what the system asked of Android.
 //
 // Answers: the host activity's static "currentActivity"; the activity's getSystemService
 // ("vibrator"); "android.os.Build$VERSION".SDK_INT; "android.os.VibrationEffect" (found from API
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BoundedLog.h"
 #include "engine/platform/AndroidBridge.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ struct BridgeCall {
 
 class SimulatedAndroidDevice final : public AndroidBridge {
 public:
+    /// Calls kept at most: the desktop game talks to this device at every vibration of a run.
+    static constexpr size_t kCallLogCapacity = 4096;
+
     explicit SimulatedAndroidDevice(int apiLevel = 30) : _apiLevel(apiLevel) {}
 
     void setApiLevel(int level) { _apiLevel = level; }
@@ -49,7 +53,8 @@ public:
     void callVoidMethod(JavaRef object, const std::string& method, const JavaArguments& args) override;
     void release(JavaRef reference) override;
 
-    [[nodiscard]] const std::vector<BridgeCall>& calls() const { return _calls; }
+    /// The calls since clearCalls, oldest first; past kCallLogCapacity the older half is dropped.
+    [[nodiscard]] const std::vector<BridgeCall>& calls() const { return _calls.entries(); }
     void clearCalls() { _calls.clear(); }
     /// What a reference stands for ("vibrator", "VibrationEffect#3"); empty when unknown.
     [[nodiscard]] std::string describe(JavaRef reference) const;
@@ -67,7 +72,7 @@ private:
     std::map<int, std::string> _objects;
     int _nextId = 1;
     int _effects = 0;
-    std::vector<BridgeCall> _calls;
+    BoundedLog<BridgeCall> _calls{kCallLogCapacity};
 };
 
 }  // namespace engine

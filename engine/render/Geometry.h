@@ -2,6 +2,9 @@
 // Small geometric value types shared by meshes, cameras and physics queries.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 #include "engine/base/Math.h"
 
@@ -35,6 +38,25 @@ struct Bounds {
     [[nodiscard]] bool intersects(const Bounds& o) const {
         const Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
         return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    /// Where the straight path from `from` to `to` first touches the box: `from` when it starts
+    /// inside, and the box's point nearest `to` when the path misses the box.
+    [[nodiscard]] Vector3 entryPoint(const Vector3& from, const Vector3& to) const {
+        if (contains(from)) return from;
+        const Vector3 lo = min(), hi = max(), path = to - from;
+        float enter = 0.0f, leave = 1.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(path[axis]) < 1e-9f) {
+                if (from[axis] < lo[axis] || from[axis] > hi[axis]) enter = 2.0f;  // beside the slab
+                continue;
+            }
+            float a = (lo[axis] - from[axis]) / path[axis], b = (hi[axis] - from[axis]) / path[axis];
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        if (enter <= leave) return from + path * enter;
+        return glm::clamp(to, lo, hi);
     }
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
@@ -74,6 +96,38 @@ struct Plane {
         }
         enter = offset / facing;
         return enter > 0.0f;
+    }
+};
+
+/// The volume a view-projection matrix sees: six planes with their normals pointing inwards.
+/// The matrix maps the volume to clip space -w <= x, y, z <= w (OpenGL's convention).
+struct Frustum {
+    std::array<Plane, 6> planes;
+
+    static Frustum fromViewProjection(const Matrix4& m) {
+        // A row of the matrix is m[0][i], m[1][i], m[2][i], m[3][i] (glm is column-major); each
+        // plane is the last row plus or minus one of the others.
+        auto row = [&m](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vector4 w = row(3);
+        const Vector4 sides[6] = {w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+        Frustum frustum;
+        for (int i = 0; i < 6; ++i) {
+            const Vector3 normal(sides[i]);
+            const float length = glm::length(normal);
+            frustum.planes[i].normal = length > 0.0f ? normal / length : Vector3(0.0f);
+            frustum.planes[i].distance = length > 0.0f ? sides[i].w / length : 0.0f;
+        }
+        return frustum;
+    }
+
+    /// False only when the box lies wholly behind one of the planes. A box just off a corner of
+    /// the volume may count as seen: it is drawn for nothing, never left out while visible.
+    [[nodiscard]] bool intersects(const Bounds& box) const {
+        for (const Plane& plane : planes) {
+            const float reach = glm::dot(box.extents, glm::abs(plane.normal));
+            if (plane.getDistanceToPoint(box.center) < -reach) return false;
+        }
+        return true;
     }
 };
 

@@ -122,7 +122,8 @@ struct Renderer::Device {
     void renderCamera(Camera& camera, const std::vector<const Canvas*>& worldCanvases, const DirectionalLight& light,
                       bool hasLight, bool& shadowDrawn, Matrix4& lightViewProjection);
     void drawShadowMap(const DirectionalLight& light, Matrix4& lightViewProjection);
-    void drawMeshes(bool transparent);
+    enum class MeshPass { Shadow, Opaque, Transparent };
+    void drawMeshes(MeshPass pass);
     void drawUi(const Matrix4& viewProjection);
     void drawPost(GLuint sceneColor, float aspect);
 };
@@ -288,9 +289,15 @@ void Renderer::Device::uploadInstances() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
 }
 
-void Renderer::Device::drawMeshes(bool transparent) {
+void Renderer::Device::drawMeshes(MeshPass pass) {
+    const bool transparent = pass == MeshPass::Transparent;
+    int& passDrawCalls = pass == MeshPass::Shadow   ? stats.shadowDrawCalls
+                         : pass == MeshPass::Opaque ? stats.opaqueDrawCalls
+                                                    : stats.transparentDrawCalls;
     for (const DrawBatch& batch : drawList.batches()) {
         if (batch.transparent != transparent) continue;
+        const size_t count = pass == MeshPass::Shadow ? batch.casterCount : batch.instanceCount;
+        if (count == 0) continue;
         // A faded textured mesh (a building that lets the player be seen) keeps the edges of its
         // faces, so it reads as a see-through building rather than a haze. Only the colour pass
         // draws transparent meshes, with the lit program.
@@ -306,9 +313,10 @@ void Renderer::Device::drawMeshes(bool transparent) {
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<void*>(base + sizeof(float) * 4 * column));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + sizeof(float) * 16));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++stats.drawCalls;
+        ++passDrawCalls;
+        if (pass == MeshPass::Shadow) stats.shadowCasters += static_cast<int>(count);
     }
     glBindVertexArray(0);
 }
@@ -331,7 +339,7 @@ void Renderer::Device::drawShadowMap(const DirectionalLight& light, Matrix4& lig
     shadow->use();
     shadow->set("uLightViewProjection", lightViewProjection);
     shadow->set("uViewProjection", lightViewProjection);
-    drawMeshes(false);
+    drawMeshes(MeshPass::Shadow);
 }
 
 void Renderer::Device::drawUi(const Matrix4& viewProjection) {
@@ -365,6 +373,7 @@ void Renderer::Device::drawUi(const Matrix4& viewProjection) {
                                                                           : whiteTexture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
         ++stats.drawCalls;
+        ++stats.uiDrawCalls;
     }
     glBindVertexArray(0);
 }
@@ -391,6 +400,7 @@ void Renderer::Device::drawPost(GLuint sceneColor, float aspect) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    ++stats.postDrawCalls;
 }
 
 void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canvas*>& worldCanvases,
@@ -403,8 +413,10 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     const int width = std::max(1, camera.pixelWidth()), height = std::max(1, camera.pixelHeight());
 
     const Vector3 eye = camera.transform().position();
-    drawList.build(World::current(), eye, camera.transform().forward());
-    stats.meshInstances += static_cast<int>(drawList.instances().size());
+    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    drawList.build(World::current(), Frustum::fromViewProjection(viewProjection), eye, camera.transform().forward());
+    stats.meshesDrawn += static_cast<int>(drawList.seenCount());
+    stats.meshesCulled += static_cast<int>(drawList.culledCount());
     uploadInstances();
     if (hasLight && !shadowDrawn && !drawList.empty()) {
         drawShadowMap(light, lightViewProjection);
@@ -419,7 +431,6 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Color ambient = RenderSettings::ambientLight();
     lit->use();
     lit->set("uViewProjection", viewProjection);
@@ -451,7 +462,7 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     glFrontFace(GL_CW);  // the engine's triangles turn clockwise seen from their front
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    drawMeshes(false);
+    drawMeshes(MeshPass::Opaque);
 
     // Faded meshes, sparks and world-space canvases blend over the opaque picture without hiding
     // one another through the depth buffer.
@@ -459,12 +470,12 @@ void Renderer::Device::renderCamera(Camera& camera, const std::vector<const Canv
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     lit->use();
-    drawMeshes(true);
+    drawMeshes(MeshPass::Transparent);
     glDisable(GL_CULL_FACE);
 
     uiList.clear();
     const Vector3 right = camera.transform().right(), up = camera.transform().up();
-    for (ParticleEffect* effect : World::current().findObjectsOfType<ParticleEffect>()) uiList.addSparks(*effect, right, up);
+    for (ParticleEffect* effect : World::current().findObjectsOfType<ParticleEffect>()) uiList.addSparks(*effect, eye, right, up);
     for (const Canvas* canvas : worldCanvases) uiList.addCanvas(*canvas, atlas);
     drawUi(viewProjection);
     glDepthMask(GL_TRUE);

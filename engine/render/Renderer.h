@@ -38,8 +38,18 @@ public:
 
     struct FrameStats {
         int cameras = 0;
+        /// Every pass together, and each pass alone.
         int drawCalls = 0;
-        int meshInstances = 0;
+        int shadowDrawCalls = 0;
+        int opaqueDrawCalls = 0;
+        int transparentDrawCalls = 0;
+        int uiDrawCalls = 0;
+        int postDrawCalls = 0;
+        /// Mesh instances the cameras drew, and those they left out as outside their view.
+        int meshesDrawn = 0;
+        int meshesCulled = 0;
+        /// Mesh instances drawn into the shadow map.
+        int shadowCasters = 0;
         int uiVertices = 0;
     };
     /// What the last frame drew.

@@ -20,11 +20,13 @@ const Mesh* meshOf(const MeshRenderer& renderer) {
 
 }  // namespace
 
-void SceneDrawList::build(const World& world, const Vector3& viewPosition, const Vector3& viewForward) {
+void SceneDrawList::build(const World& world, const Frustum& view, const Vector3& viewPosition,
+                          const Vector3& viewForward) {
     _opaque.clear();
     _transparent.clear();
     _batches.clear();
     _instances.clear();
+    _seen = _culled = 0;
     bool anyBounds = false;
 
     for (size_t i = 0; i < world.componentSlotCount(); ++i) {
@@ -41,16 +43,23 @@ void SceneDrawList::build(const World& world, const Vector3& viewPosition, const
             _bounds = box;
             anyBounds = true;
         }
+        const bool seen = view.intersects(box);
+        ++(seen ? _seen : _culled);
+        const bool transparent = material && material->isTransparent();
+        if (transparent && !seen) continue;  // casts no shadow either
         Item item{mesh, material ? material->mainTexture().get() : nullptr,
                   MeshInstance{model, material ? material->color() : Color::white()},
-                  glm::dot(box.center - viewPosition, viewForward)};
-        (material && material->isTransparent() ? _transparent : _opaque).push_back(item);
+                  glm::dot(box.center - viewPosition, viewForward), seen};
+        (transparent ? _transparent : _opaque).push_back(item);
     }
     if (!anyBounds) _bounds = Bounds();
 
-    // Opaque: grouped by mesh and texture; the order between groups does not matter.
+    // Opaque: grouped by mesh and texture, the seen ones first in each group; the order between
+    // groups does not matter.
     std::stable_sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.seen && !b.seen;
     });
     // Transparent: the farthest first, so nearer ones blend over them.
     std::stable_sort(_transparent.begin(), _transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -59,9 +68,10 @@ void SceneDrawList::build(const World& world, const Vector3& viewPosition, const
         for (const Item& item : items) {
             if (_batches.empty() || _batches.back().transparent != transparent || _batches.back().mesh != item.mesh ||
                 _batches.back().texture != item.texture)
-                _batches.push_back(DrawBatch{item.mesh, item.texture, transparent, _instances.size(), 0});
+                _batches.push_back(DrawBatch{item.mesh, item.texture, transparent, _instances.size(), 0, 0});
             _instances.push_back(item.instance);
-            ++_batches.back().instanceCount;
+            if (item.seen) ++_batches.back().instanceCount;
+            if (!transparent) ++_batches.back().casterCount;
         }
     };
     emit(_opaque, false);

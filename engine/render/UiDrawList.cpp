@@ -20,6 +20,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kSparksPerBurst = 12;
+constexpr int kFlashSegments = 16;
+/// Share of a flash's radius that is solid white; the rest fades out to the rim.
+constexpr float kFlashCore = 0.45f;
 
 Vector3 toWorld(const Matrix4& m, float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); }
 
@@ -230,7 +233,8 @@ void UiDrawList::addText(const Text& text, float alpha, GlyphAtlas& atlas) {
     drawLines(Vector2(0.0f), color);
 }
 
-void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& cameraRight, const Vector3& cameraUp) {
+void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& eye, const Vector3& cameraRight,
+                           const Vector3& cameraUp) {
     if (!effect.isPlaying() || !effect.isActiveAndEnabled()) return;
     const float duration = std::max(effect.duration, 0.01f);
     float t = effect.time();
@@ -243,6 +247,14 @@ void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& cameraRi
     Color color = effect.color;
     color.a *= 1.0f - u;
     use(UiBatchKind::Solid, nullptr);
+    if (const float flash = effect.flashStrength(); flash > 0.0f) {
+        // As far towards the eye as the flash is wide (never past the eye).
+        const Vector3 toEye = eye - origin;
+        const float distance = glm::length(toEye);
+        const Vector3 centre =
+            distance > 0.0f ? origin + toEye * (std::min(effect.flashRadius, distance * 0.5f) / distance) : origin;
+        addFlash(centre, effect.flashRadius * (0.7f + 0.3f * (1.0f - flash)), flash, cameraRight, cameraUp);
+    }
     for (int i = 0; i < kSparksPerBurst; ++i) {
         // Spread over a sphere by the golden angle, leaning upwards like a burst from the ground.
         const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kSparksPerBurst;
@@ -252,6 +264,24 @@ void UiDrawList::addSparks(const ParticleEffect& effect, const Vector3& cameraRi
         const Vector3 right = cameraRight * half, up = cameraUp * half;
         const Vector3 corners[4] = {p - right - up, p - right + up, p + right + up, p + right - up};
         quad(corners, Rect{0, 0, 1, 1}, color);
+    }
+}
+
+void UiDrawList::addFlash(const Vector3& centre, float radius, float strength, const Vector3& cameraRight,
+                          const Vector3& cameraUp) {
+    // A white disc facing the camera: a solid core and a ring that fades to nothing at the rim.
+    const Color core(1.0f, 1.0f, 1.0f, strength), rim(1.0f, 1.0f, 1.0f, 0.0f);
+    const UiVertex middle{centre, {0.5f, 0.5f}, core};
+    auto at = [&](int i, float share) {
+        const float a = static_cast<float>(i) * 6.2831853f / kFlashSegments;
+        return centre + (cameraRight * std::cos(a) + cameraUp * std::sin(a)) * (radius * share);
+    };
+    for (int i = 0; i < kFlashSegments; ++i) {
+        const UiVertex inner0{at(i, kFlashCore), {0.5f, 0.5f}, core}, inner1{at(i + 1, kFlashCore), {0.5f, 0.5f}, core};
+        const UiVertex outer0{at(i, 1.0f), {0.5f, 0.5f}, rim}, outer1{at(i + 1, 1.0f), {0.5f, 0.5f}, rim};
+        triangle(middle, inner0, inner1);
+        triangle(inner0, outer0, outer1);
+        triangle(inner0, outer1, inner1);
     }
 }
 

@@ -44,8 +44,11 @@ public:
     void addCanvas(const Canvas& canvas, GlyphAtlas& atlas);
     void addImage(const Image& image, float alpha);
     void addText(const Text& text, float alpha, GlyphAtlas& atlas);
-    /// A playing effect's sparks, facing the camera whose right and up axes are given.
-    void addSparks(const ParticleEffect& effect, const Vector3& cameraRight, const Vector3& cameraUp);
+    /// A playing effect's sparks (and its flash while it lasts), facing the camera at `eye` whose
+    /// right and up axes are given. The flash is drawn a little towards the eye, so the body it
+    /// strikes does not hide it.
+    void addSparks(const ParticleEffect& effect, const Vector3& eye, const Vector3& cameraRight,
+                   const Vector3& cameraUp);
 
     [[nodiscard]] const std::vector<UiVertex>& vertices() const { return _vertices; }
     [[nodiscard]] const std::vector<UiBatch>& batches() const { return _batches; }
@@ -56,6 +59,8 @@ private:
     void use(UiBatchKind kind, const Texture2D* texture);
     void triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void quad(const Vector3 (&corners)[4], const Rect& uv, const Color& color);
+    void addFlash(const Vector3& centre, float radius, float strength, const Vector3& cameraRight,
+                  const Vector3& cameraUp);
     void addSlices(const Rect& rect, const Matrix4& localToWorld, const Sprite& sprite, const Rect& uv,
                    const Color& color, float pixelsPerUnitMultiplier);
 

@@ -2,7 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/VexloExtensions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
@@ -19,8 +18,6 @@ namespace autoplay {
 
 using engine::Vector2;
 using engine::Vector3;
-using Vexlo::VexloExtensions;
-using Signal = Vexlo::EventHandler<engine::Object*>;
 
 namespace {
 
@@ -41,21 +38,18 @@ bool isLiveBot(const engine::SceneObject& bot) { return bot.activeInHierarchy() 
 
 }  // namespace
 
-void AutoplayPilot::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, Signal(this, &AutoplayPilot::gameStarted));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &AutoplayPilot::levelEnded));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &AutoplayPilot::levelEnded));
-    VexloExtensions::addListener(*this, Events::LEVEL_LOADED, Signal(this, &AutoplayPilot::levelLoaded));
-    VexloExtensions::addListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &AutoplayPilot::canFight));
+AutoplayPilot::AutoplayPilot() {
+    _subscriptions.on(Events::GAME_STARTED, this, &AutoplayPilot::gameStarted)
+        .on(Events::LEVEL_COMPLETED, this, &AutoplayPilot::levelEnded)
+        .on(Events::LEVEL_FAILED, this, &AutoplayPilot::levelEnded)
+        .on(Events::LEVEL_LOADED, this, &AutoplayPilot::levelLoaded)
+        .on(Events::CAN_FIGHT, this, &AutoplayPilot::canFight);
 }
 
+void AutoplayPilot::onEnable() { _subscriptions.subscribe(*this); }
+
 void AutoplayPilot::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, Signal(this, &AutoplayPilot::gameStarted));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &AutoplayPilot::levelEnded));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &AutoplayPilot::levelEnded));
-    VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, Signal(this, &AutoplayPilot::levelLoaded));
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT,
-                                    Vexlo::EventHandler<bool>(this, &AutoplayPilot::canFight));
+    _subscriptions.unsubscribe();
     if (_thumb) _thumb->steer(Vector2(0.0f));
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/base/Math.h"
 #include "engine/input/ThumbInputSource.h"
 #include "engine/scene/Component.h"
@@ -34,6 +35,7 @@ public:
     /// The world direction (x, z) the pilot wants this frame, zero to stand; for tests.
     [[nodiscard]] engine::Vector2 lastWish() const { return _wish; }
 
+    AutoplayPilot();
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -71,6 +73,7 @@ private:
     double _progressTime = 0.0;
     double _escapeUntil = -1.0;
     float _orbitSign = 1.0f;
+    Vexlo::EventSubscriptions _subscriptions;
 };
 
 }  // namespace autoplay

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/daynight/LiveObjects.h"
@@ -13,21 +12,15 @@
 
 namespace autoplay {
 
-using Vexlo::EventHandler;
-using Vexlo::VexloExtensions;
-using Signal = EventHandler<engine::Object*>;
-
-void MatchReport::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, Signal(this, &MatchReport::gameStarted));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MatchReport::levelCompleted));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &MatchReport::levelFailed));
+MatchReport::MatchReport() {
+    _subscriptions.on(Events::GAME_STARTED, this, &MatchReport::gameStarted)
+        .on(Events::LEVEL_COMPLETED, this, &MatchReport::levelCompleted)
+        .on(Events::LEVEL_FAILED, this, &MatchReport::levelFailed);
 }
 
-void MatchReport::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, Signal(this, &MatchReport::gameStarted));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MatchReport::levelCompleted));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &MatchReport::levelFailed));
-}
+void MatchReport::onEnable() { _subscriptions.subscribe(*this); }
+
+void MatchReport::onDisable() { _subscriptions.unsubscribe(); }
 
 void MatchReport::gameStarted(engine::Object*, Vexlo::Event<engine::Object*>&) {
     _running = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/scene/Component.h"
 #include "game/autoplay/MatchResult.h"
 
@@ -20,6 +21,7 @@ public:
     /// The level in play as it stands now (for a run cut short).
     [[nodiscard]] MatchResult snapshot() const;
 
+    MatchReport();
     void onEnable() override;
     void onDisable() override;
 
@@ -32,6 +34,7 @@ private:
     std::vector<MatchResult> _results;
     bool _running = false;
     double _startTime = 0.0;
+    Vexlo::EventSubscriptions _subscriptions;
 };
 
 /// The saved level number (the record's `level`), 0 without a save database.

@@ -26,28 +26,17 @@ const int kRunHash = Animator::stringToHash(EnemyController::kRunParameter);
 const int kWalkableMask = 1 << NavMesh::getAreaFromName(NavMesh::kWalkable);
 }  // namespace
 
-void EnemyController::awake() {
-    _onGameStarted = {this, &EnemyController::gameStarted};
-    _onGameStoped = {this, &EnemyController::gameStoped};
-    _onGoAroundPlayer = {this, &EnemyController::goAroundPlayer};
-    _onCanFight = {this, &EnemyController::canFight};
+EnemyController::EnemyController() {
+    _subscriptions.on(Events::GAME_STARTED, this, &EnemyController::gameStarted)
+        .on(Events::LEVEL_FAILED, this, &EnemyController::gameStoped)
+        .on(Events::LEVEL_COMPLETED, this, &EnemyController::gameStoped)
+        .on(Events::GO_AROUND_PLAYER, this, &EnemyController::goAroundPlayer)
+        .on(Events::CAN_FIGHT, this, &EnemyController::canFight);
 }
 
-void EnemyController::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, _onGameStarted);
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, _onGameStoped);
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, _onGameStoped);
-    VexloExtensions::addListener(*this, Events::GO_AROUND_PLAYER, _onGoAroundPlayer);
-    VexloExtensions::addListener(*this, Events::CAN_FIGHT, _onCanFight);
-}
+void EnemyController::onEnable() { _subscriptions.subscribe(*this); }
 
-void EnemyController::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, _onGameStarted);
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, _onGameStoped);
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, _onGameStoped);
-    VexloExtensions::removeListener(*this, Events::GO_AROUND_PLAYER, _onGoAroundPlayer);
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, _onCanFight);
-}
+void EnemyController::onDisable() { _subscriptions.unsubscribe(); }
 
 void EnemyController::start() {
     _healthBar = sceneObject().getComponentInChildren<HealthBar>();

@@ -6,7 +6,7 @@
 // for the player. Pick-ups are trigger contacts; everything else runs in update().
 #include <vector>
 
-#include "core/EventHandler.h"
+#include "core/EventSubscriptions.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Math.h"
@@ -38,7 +38,7 @@ public:
     /// Shows the bot's name. (The object's own name is sceneObject().name().)
     engine::Ref<engine::Text> name;
 
-    void awake() override;
+    EnemyController();
     void onEnable() override;
     void onDisable() override;
     void start() override;
@@ -119,10 +119,7 @@ private:
     // Reused by the searches so a frame allocates nothing once the vector has grown.
     std::vector<engine::Collider*> _found;
 
-    Vexlo::EventHandler<EventData::None> _onGameStarted;
-    Vexlo::EventHandler<EventData::None> _onGameStoped;
-    Vexlo::EventHandler<EventData::GoAroundPlayer> _onGoAroundPlayer;
-    Vexlo::EventHandler<EventData::CanFight> _onCanFight;
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(EnemyController, "EnemyController", engine::Component, _walkRadius, canMove, _minOrbit, _maxOrbit,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -10,19 +9,14 @@
 #include "game/shared/Events.h"
 
 using namespace engine;
-using Vexlo::VexloExtensions;
 
-void EnemySpawner::awake() {
-    _onSpawnEnemy = {this, &EnemySpawner::spawnEnemy};
+EnemySpawner::EnemySpawner() {
+    _subscriptions.on(Events::SPAWN_ENEMY, this, &EnemySpawner::spawnEnemy);
 }
 
-void EnemySpawner::onEnable() {
-    VexloExtensions::addListener(*this, Events::SPAWN_ENEMY, _onSpawnEnemy);
-}
+void EnemySpawner::onEnable() { _subscriptions.subscribe(*this); }
 
-void EnemySpawner::onDisable() {
-    VexloExtensions::removeListener(*this, Events::SPAWN_ENEMY, _onSpawnEnemy);
-}
+void EnemySpawner::onDisable() { _subscriptions.unsubscribe(); }
 
 void EnemySpawner::spawnEnemy(Object*, Vexlo::Event<EventData::None>&) {
     _tempNames = &_names;

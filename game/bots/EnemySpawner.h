@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventHandler.h"
+#include "core/EventSubscriptions.h"
 #include "engine/assets/Prefab.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -13,7 +13,7 @@
 
 class EnemySpawner : public engine::Component {
 public:
-    void awake() override;
+    EnemySpawner();
     void onEnable() override;
     void onDisable() override;
 
@@ -32,7 +32,7 @@ private:
     // The working pool of a spawn; it is _names itself, so drawn names leave _names for good.
     std::vector<std::string>* _tempNames = nullptr;
 
-    Vexlo::EventHandler<EventData::None> _onSpawnEnemy;
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(EnemySpawner, "EnemySpawner", engine::Component, _enemyPrefabs, _spawnPoints, _spawnRangeOnPoint,

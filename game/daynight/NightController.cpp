@@ -10,29 +10,19 @@
 #include "game/daynight/StateController.h"
 #include "game/shared/Events.h"
 
-using Vexlo::EventHandler;
 using Vexlo::VexloExtensions;
 
-namespace {
-using SignalHandler = EventHandler<engine::Object*>;
-using BotHandler = EventHandler<engine::SceneObject*>;
-}  // namespace
-
-void NightController::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, SignalHandler(this, &NightController::gameStarted));
-    VexloExtensions::addListener(*this, Events::ENEMY_KILLED, BotHandler(this, &NightController::enemyKilled));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &NightController::gameStoped));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &NightController::gameStoped));
-    VexloExtensions::addListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &NightController::levelLoaded));
+NightController::NightController() {
+    _subscriptions.on(Events::GAME_STARTED, this, &NightController::gameStarted)
+        .on(Events::ENEMY_KILLED, this, &NightController::enemyKilled)
+        .on(Events::LEVEL_FAILED, this, &NightController::gameStoped)
+        .on(Events::LEVEL_COMPLETED, this, &NightController::gameStoped)
+        .on(Events::LEVEL_LOADED, this, &NightController::levelLoaded);
 }
 
-void NightController::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, SignalHandler(this, &NightController::gameStarted));
-    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED, BotHandler(this, &NightController::enemyKilled));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &NightController::gameStoped));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &NightController::gameStoped));
-    VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &NightController::levelLoaded));
-}
+void NightController::onEnable() { _subscriptions.subscribe(*this); }
+
+void NightController::onDisable() { _subscriptions.unsubscribe(); }
 
 void NightController::gameStarted(engine::Object*, Signal&) {
     rememberLevelCount();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,7 @@ public:
     /// set by each level.
     int wantedMinEnemy = 5;
 
+    NightController();
     void onEnable() override;
     void onDisable() override;
 
@@ -66,6 +68,8 @@ private:
     // The count at the first level load (or match start), put back at every level load so a
     // retry starts from the full field.
     int _levelTotalEnemy = -1;
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(NightController, "NightController", engine::Component, _respawnTimer, totalEnemy, wantedMinEnemy)

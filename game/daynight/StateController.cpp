@@ -11,30 +11,25 @@
 #include "game/shared/Events.h"
 #include "localization/Localization.h"
 
-using Vexlo::EventHandler;
 using Vexlo::VexloExtensions;
 
 namespace {
-using SignalHandler = EventHandler<engine::Object*>;
 
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 }  // namespace
 
-void StateController::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, SignalHandler(this, &StateController::initialize));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &StateController::gameStoped));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &StateController::gameStoped));
-    VexloExtensions::addListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &StateController::resetGame));
+StateController::StateController() {
+    _subscriptions.on(Events::GAME_STARTED, this, &StateController::initialize)
+        .on(Events::LEVEL_FAILED, this, &StateController::gameStoped)
+        .on(Events::LEVEL_COMPLETED, this, &StateController::gameStoped)
+        .on(Events::LEVEL_LOADED, this, &StateController::resetGame);
 }
 
-void StateController::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, SignalHandler(this, &StateController::initialize));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, SignalHandler(this, &StateController::gameStoped));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, SignalHandler(this, &StateController::gameStoped));
-    VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, SignalHandler(this, &StateController::resetGame));
-}
+void StateController::onEnable() { _subscriptions.subscribe(*this); }
+
+void StateController::onDisable() { _subscriptions.unsubscribe(); }
 
 void StateController::start() {
     maxEnemy = (_nightController ? _nightController->totalEnemy : 0) + 1;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -26,6 +27,7 @@ public:
     /// Players at the start of the match: the bots plus the player.
     int maxEnemy = 0;
 
+    StateController();
     void onEnable() override;
     void onDisable() override;
     /// Shows the full count from the level's first frame, before the match starts.
@@ -82,6 +84,8 @@ private:
     // The scales the phase elements grow back to, taken the first time each pops in.
     std::optional<engine::Vector3> _dayTimeUIScale;
     std::optional<engine::Vector3> _nightTimeUIScale;
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(StateController, "StateController", engine::Component, isDay, _nightController, _dayDuration,

@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioPlayer.h"
 #include "core/VexloConstants.h"
-#include "core/VexloExtensions.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/base/Log.h"
 #include "game/feedback/MatchEffects.h"
@@ -19,7 +18,6 @@ using Vexlo::AudioFX;
 using Vexlo::AudioPlayer;
 using Vexlo::HapticFeedbackType;
 using Vexlo::HapticManager;
-using Signal = Vexlo::EventHandler<engine::Object*>;
 
 /// The game's effects, each authored as data/audio/<key>.asset.json.
 constexpr AudioFX kEffects[] = {
@@ -48,6 +46,14 @@ T* loadAsset(const std::string& path) {
 }
 
 }  // namespace
+
+GameFeedback::GameFeedback() {
+    _subscriptions.on(Events::CAN_FIGHT, this, &GameFeedback::onCanFight)
+        .on(Events::ENEMY_KILLED, this, &GameFeedback::onEnemyKilled)
+        .on(Events::LEVEL_COMPLETED, this, &GameFeedback::onLevelCompleted)
+        .on(Events::LEVEL_FAILED, this, &GameFeedback::onLevelFailed)
+        .on(Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED, this, &GameFeedback::onSoundState);
+}
 
 void GameFeedback::awake() {
     using engine::SceneObject;
@@ -89,28 +95,9 @@ void GameFeedback::start() {
     _music->fadeIn(2.0f, _musicSource.get());
 }
 
-void GameFeedback::onEnable() {
-    using Vexlo::VexloExtensions;
-    VexloExtensions::addListener(*this, Events::CAN_FIGHT, Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
-    VexloExtensions::addListener(*this, Events::ENEMY_KILLED,
-                                 Vexlo::EventHandler<engine::SceneObject*>(this, &GameFeedback::onEnemyKilled));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &GameFeedback::onLevelCompleted));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &GameFeedback::onLevelFailed));
-    VexloExtensions::addListener(*this, Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
-                                 Vexlo::EventHandler<bool>(this, &GameFeedback::onSoundState));
-}
+void GameFeedback::onEnable() { _subscriptions.subscribe(*this); }
 
-void GameFeedback::onDisable() {
-    using Vexlo::VexloExtensions;
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT,
-                                    Vexlo::EventHandler<bool>(this, &GameFeedback::onCanFight));
-    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED,
-                                    Vexlo::EventHandler<engine::SceneObject*>(this, &GameFeedback::onEnemyKilled));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &GameFeedback::onLevelCompleted));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &GameFeedback::onLevelFailed));
-    VexloExtensions::removeListener(*this, Vexlo::VexloConstants::Events::SETTINGS_SOUND_STATE_CHANED,
-                                    Vexlo::EventHandler<bool>(this, &GameFeedback::onSoundState));
-}
+void GameFeedback::onDisable() { _subscriptions.unsubscribe(); }
 
 void GameFeedback::applySavedSwitches(bool sound, bool disableHaptic) { applySwitches(this, sound, disableHaptic); }
 

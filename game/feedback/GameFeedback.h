@@ -10,6 +10,7 @@
 #include "audio/BasicAudioSO.h"
 #include "audio/MusicSO.h"
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] engine::AudioSource* musicSource() const { return _musicSource.get(); }
     [[nodiscard]] engine::AudioMixer& mixer() { return _mixer; }
 
+    GameFeedback();
     void awake() override;
     void start() override;
     void onEnable() override;
@@ -61,6 +63,7 @@ private:
     engine::Ref<Vexlo::MusicSO> _music;
     engine::Ref<engine::AudioSource> _musicSource;
     engine::Ref<Vexlo::BaseDataSO> _savedRecord;
+    Vexlo::EventSubscriptions _subscriptions;
 };
 
 }  // namespace game

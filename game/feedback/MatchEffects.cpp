@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "game/feedback/GameFeedback.h"
 #include "game/shared/Events.h"
 
@@ -10,17 +9,18 @@ namespace game {
 
 namespace {
 
-using Vexlo::VexloExtensions;
-using GunFiredHandler = Vexlo::EventHandler<EventData::GunFired>;
-using CharacterHitHandler = Vexlo::EventHandler<EventData::CharacterHit>;
-using GrenadeBlastHandler = Vexlo::EventHandler<EventData::GrenadeBlast>;
-using PickedUpHandler = Vexlo::EventHandler<EventData::PickedUp>;
-using CanFightHandler = Vexlo::EventHandler<bool>;
-
 /// More than a busy frame holds; beyond it the lists grow.
 constexpr size_t kFrameCapacity = 32;
 
 }  // namespace
+
+MatchEffects::MatchEffects() {
+    _subscriptions.on(Events::GUN_FIRED, this, &MatchEffects::onGunFired)
+        .on(Events::CHARACTER_HIT, this, &MatchEffects::onCharacterHit)
+        .on(Events::GRENADE_BLAST, this, &MatchEffects::onGrenadeBlast)
+        .on(Events::PICKED_UP, this, &MatchEffects::onPickedUp)
+        .on(Events::CAN_FIGHT, this, &MatchEffects::onCanFight);
+}
 
 void MatchEffects::awake() {
     _hits.reserve(kFrameCapacity);
@@ -28,23 +28,9 @@ void MatchEffects::awake() {
     _shots.reserve(kFrameCapacity);
 }
 
-void MatchEffects::onEnable() {
-    VexloExtensions::addListener(*this, Events::GUN_FIRED, GunFiredHandler(this, &MatchEffects::onGunFired));
-    VexloExtensions::addListener(*this, Events::CHARACTER_HIT, CharacterHitHandler(this, &MatchEffects::onCharacterHit));
-    VexloExtensions::addListener(*this, Events::GRENADE_BLAST, GrenadeBlastHandler(this, &MatchEffects::onGrenadeBlast));
-    VexloExtensions::addListener(*this, Events::PICKED_UP, PickedUpHandler(this, &MatchEffects::onPickedUp));
-    VexloExtensions::addListener(*this, Events::CAN_FIGHT, CanFightHandler(this, &MatchEffects::onCanFight));
-}
+void MatchEffects::onEnable() { _subscriptions.subscribe(*this); }
 
-void MatchEffects::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GUN_FIRED, GunFiredHandler(this, &MatchEffects::onGunFired));
-    VexloExtensions::removeListener(*this, Events::CHARACTER_HIT,
-                                    CharacterHitHandler(this, &MatchEffects::onCharacterHit));
-    VexloExtensions::removeListener(*this, Events::GRENADE_BLAST,
-                                    GrenadeBlastHandler(this, &MatchEffects::onGrenadeBlast));
-    VexloExtensions::removeListener(*this, Events::PICKED_UP, PickedUpHandler(this, &MatchEffects::onPickedUp));
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, CanFightHandler(this, &MatchEffects::onCanFight));
-}
+void MatchEffects::onDisable() { _subscriptions.unsubscribe(); }
 
 void MatchEffects::onGunFired(engine::Object*, Vexlo::Event<EventData::GunFired>& e) {
     // The shotgun's blasts of one frame sound as one.

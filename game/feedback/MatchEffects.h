@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/scene/Component.h"
 #include "game/shared/EventData.h"
 #include "game/weapons/GunType.h"
@@ -17,6 +18,7 @@ namespace game {
 
 class MatchEffects : public engine::Component {
 public:
+    MatchEffects();
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -35,6 +37,7 @@ private:
     std::vector<bool> _pickUpBoosts;
     std::vector<GunType> _shots;
     bool _night = false;
+    Vexlo::EventSubscriptions _subscriptions;
 };
 
 }  // namespace game

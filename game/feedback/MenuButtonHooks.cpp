@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Controls.h"
 #include "game/feedback/GameFeedback.h"
@@ -10,24 +9,15 @@
 
 namespace game {
 
-namespace {
-
-using Vexlo::VexloExtensions;
-using Signal = Vexlo::EventHandler<engine::Object*>;
-
-}  // namespace
-
-void MenuButtonHooks::onEnable() {
-    VexloExtensions::addListener(*this, Events::LEVEL_LOADED, Signal(this, &MenuButtonHooks::onLevelChange));
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MenuButtonHooks::onLevelChange));
-    VexloExtensions::addListener(*this, Events::LEVEL_FAILED, Signal(this, &MenuButtonHooks::onLevelChange));
+MenuButtonHooks::MenuButtonHooks() {
+    _subscriptions.on(Events::LEVEL_LOADED, this, &MenuButtonHooks::onLevelChange)
+        .on(Events::LEVEL_COMPLETED, this, &MenuButtonHooks::onLevelChange)
+        .on(Events::LEVEL_FAILED, this, &MenuButtonHooks::onLevelChange);
 }
 
-void MenuButtonHooks::onDisable() {
-    VexloExtensions::removeListener(*this, Events::LEVEL_LOADED, Signal(this, &MenuButtonHooks::onLevelChange));
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, Signal(this, &MenuButtonHooks::onLevelChange));
-    VexloExtensions::removeListener(*this, Events::LEVEL_FAILED, Signal(this, &MenuButtonHooks::onLevelChange));
-}
+void MenuButtonHooks::onEnable() { _subscriptions.subscribe(*this); }
+
+void MenuButtonHooks::onDisable() { _subscriptions.unsubscribe(); }
 
 void MenuButtonHooks::onLevelChange(engine::Object*, Vexlo::Event<engine::Object*>&) { _buttonsDirty = true; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -17,6 +18,7 @@ namespace game {
 
 class MenuButtonHooks : public engine::Component {
 public:
+    MenuButtonHooks();
     void onEnable() override;
     void onDisable() override;
     void lateUpdate() override;
@@ -29,6 +31,7 @@ private:
     int _lastSeenId = 0;
     bool _buttonsDirty = true;
     std::vector<engine::Ref<engine::Button>> _hookedButtons;
+    Vexlo::EventSubscriptions _subscriptions;
 };
 
 }  // namespace game

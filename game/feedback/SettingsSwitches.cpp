@@ -2,7 +2,6 @@
 
 #include "engine/reflect/ReflectDefine.h"
 
-#include "core/VexloExtensions.h"
 #include "engine/scene/SceneObject.h"
 #include "game/feedback/GameFeedback.h"
 #include "game/shared/Events.h"
@@ -10,9 +9,10 @@
 
 namespace game {
 
-namespace {
-using Handler = Vexlo::EventHandler<engine::Object*>;
-}  // namespace
+SettingsSwitches::SettingsSwitches() {
+    _subscriptions.on(Events::GAME_STARTED, this, &SettingsSwitches::onGameStarted)
+        .on(Events::LEVEL_LOADED, this, &SettingsSwitches::onLevelLoaded);
+}
 
 void SettingsSwitches::awake() {
     const engine::Ref<SettingsSwitches> self(this);
@@ -25,19 +25,11 @@ void SettingsSwitches::awake() {
 }
 
 void SettingsSwitches::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::GAME_STARTED,
-                                                         Handler(this, &SettingsSwitches::onGameStarted));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED,
-                                                         Handler(this, &SettingsSwitches::onLevelLoaded));
+    _subscriptions.subscribe(*this);
     showRecord();
 }
 
-void SettingsSwitches::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::GAME_STARTED,
-                                                            Handler(this, &SettingsSwitches::onGameStarted));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
-                                                            Handler(this, &SettingsSwitches::onLevelLoaded));
-}
+void SettingsSwitches::onDisable() { _subscriptions.unsubscribe(); }
 
 void SettingsSwitches::onGameStarted(engine::Object*, Signal&) { showSwitches(false); }
 

@@ -6,6 +6,7 @@
 // match starts (GAME_STARTED) and come back with the next level load.
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
@@ -24,6 +25,7 @@ public:
     engine::Ref<engine::Toggle> _soundToggle;
     engine::Ref<engine::Toggle> _vibrationToggle;
 
+    SettingsSwitches();
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -40,6 +42,8 @@ private:
     void showRecord();
     static void dim(engine::Toggle* toggle);
     void save();
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(SettingsSwitches, "SettingsSwitches", engine::Component, _record, _soundToggle, _vibrationToggle)

@@ -2,21 +2,15 @@
 
 #include "engine/reflect/ReflectDefine.h"
 
-#include "core/VexloExtensions.h"
 #include "game/shared/Events.h"
 
-namespace {
-using CharacterHitHandler = Vexlo::EventHandler<EventData::CharacterHit>;
-}  // namespace
-
-void HitShake::onEnable() {
-    Vexlo::VexloExtensions::addListener(*this, Events::CHARACTER_HIT, CharacterHitHandler(this, &HitShake::onCharacterHit));
+HitShake::HitShake() {
+    _subscriptions.on(Events::CHARACTER_HIT, this, &HitShake::onCharacterHit);
 }
 
-void HitShake::onDisable() {
-    Vexlo::VexloExtensions::removeListener(*this, Events::CHARACTER_HIT,
-                                           CharacterHitHandler(this, &HitShake::onCharacterHit));
-}
+void HitShake::onEnable() { _subscriptions.subscribe(*this); }
+
+void HitShake::onDisable() { _subscriptions.unsubscribe(); }
 
 void HitShake::onCharacterHit(engine::Object*, Vexlo::Event<EventData::CharacterHit>& e) {
     if (e.data().player && _rig) _rig->shake(_amplitude, _seconds);

@@ -3,6 +3,7 @@
 // leave the camera still.
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/FollowCameraRig.h"
@@ -16,11 +17,14 @@ public:
     float _amplitude = 0.12f;
     float _seconds = 0.18f;
 
+    HitShake();
     void onEnable() override;
     void onDisable() override;
 
 private:
     void onCharacterHit(engine::Object* sender, Vexlo::Event<EventData::CharacterHit>& e);
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(HitShake, "HitShake", engine::Component, _rig, _amplitude, _seconds)

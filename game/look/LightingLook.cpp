@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "core/VexloExtensions.h"
 #include "engine/reflect/ReflectDefine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/shared/Events.h"
 
 namespace {
-
-using CanFightHandler = Vexlo::EventHandler<bool>;
 
 engine::Light* sunOf(engine::World& world) {
     for (engine::Light* light : world.findObjectsOfType<engine::Light>())
@@ -20,13 +17,13 @@ engine::Light* sunOf(engine::World& world) {
 
 }  // namespace
 
-void LightingLook::onEnable() {
-    Vexlo::VexloExtensions::addListener(*this, Events::CAN_FIGHT, CanFightHandler(this, &LightingLook::onCanFight));
+LightingLook::LightingLook() {
+    _subscriptions.on(Events::CAN_FIGHT, this, &LightingLook::onCanFight);
 }
 
-void LightingLook::onDisable() {
-    Vexlo::VexloExtensions::removeListener(*this, Events::CAN_FIGHT, CanFightHandler(this, &LightingLook::onCanFight));
-}
+void LightingLook::onEnable() { _subscriptions.subscribe(*this); }
+
+void LightingLook::onDisable() { _subscriptions.unsubscribe(); }
 
 void LightingLook::onCanFight(engine::Object*, Vexlo::Event<bool>& e) { _isNight = e.data(); }
 

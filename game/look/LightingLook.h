@@ -5,6 +5,7 @@
 // grade of the two phases is the weather controller's; this keeps characters readable under it.
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
@@ -29,6 +30,7 @@ public:
     engine::Ref<engine::Light> _glow;
     float _blendSeconds = 1.5f;
 
+    LightingLook();
     void onEnable() override;
     void onDisable() override;
     void start() override;
@@ -43,6 +45,8 @@ private:
 
     float _share = 0.0f;
     bool _isNight = false;
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(LightingLook, "LightingLook", engine::Component, _day, _night, _glow, _blendSeconds)

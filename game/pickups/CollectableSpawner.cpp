@@ -1,6 +1,5 @@
 #include "game/pickups/CollectableSpawner.h"
 
-#include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -9,22 +8,16 @@
 #include "game/shared/Events.h"
 
 using namespace engine;
-using Vexlo::VexloExtensions;
 
-void CollectableSpawner::onEnable() {
-    _onSpawn = {this, &CollectableSpawner::spawnCollectables};
-    _onClose = {this, &CollectableSpawner::closeCollectable};
-    _onEnemyKilled = {this, &CollectableSpawner::spawnWhenEnemyKilled};
-    VexloExtensions::addListener(*this, Events::SPAWN_COLLECTABLES, _onSpawn);
-    VexloExtensions::addListener(*this, Events::CLOSE_COLLECTABLES, _onClose);
-    VexloExtensions::addListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
+CollectableSpawner::CollectableSpawner() {
+    _subscriptions.on(Events::SPAWN_COLLECTABLES, this, &CollectableSpawner::spawnCollectables)
+        .on(Events::CLOSE_COLLECTABLES, this, &CollectableSpawner::closeCollectable)
+        .on(Events::ENEMY_KILLED, this, &CollectableSpawner::spawnWhenEnemyKilled);
 }
 
-void CollectableSpawner::onDisable() {
-    VexloExtensions::removeListener(*this, Events::SPAWN_COLLECTABLES, _onSpawn);
-    VexloExtensions::removeListener(*this, Events::CLOSE_COLLECTABLES, _onClose);
-    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
-}
+void CollectableSpawner::onEnable() { _subscriptions.subscribe(*this); }
+
+void CollectableSpawner::onDisable() { _subscriptions.unsubscribe(); }
 
 Vector3 CollectableSpawner::setPosition(const Vector3& point, size_t index) const {
     // Entry 0 sits at (-1.5, +1.5) from the point; after it odd entries at (+1.5, -1.5) and even

@@ -3,7 +3,7 @@
 // removes them at night. Its first child is the container of the pick-ups.
 #include <vector>
 
-#include "core/EventHandler.h"
+#include "core/EventSubscriptions.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
@@ -23,6 +23,7 @@ public:
     std::vector<engine::Vector3> lastPos;
     engine::Vector3 spawnPoint{0.0f};
 
+    CollectableSpawner();
     void onEnable() override;
     void onDisable() override;
 
@@ -49,9 +50,7 @@ private:
     bool _breakLoop = false;
     bool _objectSpawned = false;
 
-    Vexlo::EventHandler<EventData::None> _onSpawn;
-    Vexlo::EventHandler<EventData::None> _onClose;
-    Vexlo::EventHandler<EventData::EnemyKilled> _onEnemyKilled;
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(CollectableSpawner, "CollectableSpawner", engine::Component, _spawnPoints, _collectablePrefabs,

@@ -22,26 +22,16 @@ namespace {
 const int kRunHash = Animator::stringToHash(PlayerController::kRunParameter);
 }
 
-void PlayerController::awake() {
-    _onGameStarted = {this, &PlayerController::gameStarted};
-    _onLevelComplete = {this, &PlayerController::onLevelComplete};
-    _onCanFight = {this, &PlayerController::canFight};
-    _onEnemyKilled = {this, &PlayerController::enemyKilled};
+PlayerController::PlayerController() {
+    _subscriptions.on(Events::GAME_STARTED, this, &PlayerController::gameStarted)
+        .on(Events::LEVEL_COMPLETED, this, &PlayerController::onLevelComplete)
+        .on(Events::CAN_FIGHT, this, &PlayerController::canFight)
+        .on(Events::ENEMY_KILLED, this, &PlayerController::enemyKilled);
 }
 
-void PlayerController::onEnable() {
-    VexloExtensions::addListener(*this, Events::GAME_STARTED, _onGameStarted);
-    VexloExtensions::addListener(*this, Events::LEVEL_COMPLETED, _onLevelComplete);
-    VexloExtensions::addListener(*this, Events::CAN_FIGHT, _onCanFight);
-    VexloExtensions::addListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
-}
+void PlayerController::onEnable() { _subscriptions.subscribe(*this); }
 
-void PlayerController::onDisable() {
-    VexloExtensions::removeListener(*this, Events::GAME_STARTED, _onGameStarted);
-    VexloExtensions::removeListener(*this, Events::LEVEL_COMPLETED, _onLevelComplete);
-    VexloExtensions::removeListener(*this, Events::CAN_FIGHT, _onCanFight);
-    VexloExtensions::removeListener(*this, Events::ENEMY_KILLED, _onEnemyKilled);
-}
+void PlayerController::onDisable() { _subscriptions.unsubscribe(); }
 
 void PlayerController::start() {
     Event<EventData::PlayerInitialized> initialized(Events::PLAYER_INITIALIZED, &transform());

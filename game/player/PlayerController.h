@@ -6,7 +6,7 @@
 // trigger contacts (delivered after the physics step); the lock and the gun run in update().
 #include <vector>
 
-#include "core/EventHandler.h"
+#include "core/EventSubscriptions.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Math.h"
@@ -31,7 +31,7 @@ public:
     static constexpr const char* kRunParameter = "Run";
     static constexpr const char* kGraveParentTag = "GraveParent";
 
-    void awake() override;
+    PlayerController();
     void onEnable() override;
     void onDisable() override;
     void start() override;
@@ -99,10 +99,7 @@ private:
     engine::Ref<engine::Transform> _currentEnemy;
     engine::Ref<engine::Transform> _lastEnemy;
 
-    Vexlo::EventHandler<EventData::None> _onGameStarted;
-    Vexlo::EventHandler<EventData::None> _onLevelComplete;
-    Vexlo::EventHandler<EventData::CanFight> _onCanFight;
-    Vexlo::EventHandler<EventData::EnemyKilled> _onEnemyKilled;
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(PlayerController, "PlayerController", engine::Component, _playerSpeed, _shootRange, _healthBar,

@@ -5,26 +5,15 @@
 #include "engine/reflect/ReflectDefine.h"
 #include "game/shared/Events.h"
 
-namespace {
-Vexlo::EventHandler<engine::Object*> loadedHandler(ScreenAnnouncer* a) {
-    return Vexlo::EventHandler<engine::Object*>(a, &ScreenAnnouncer::onLevelLoaded);
-}
-Vexlo::EventHandler<engine::Object*> endedHandler(ScreenAnnouncer* a) {
-    return Vexlo::EventHandler<engine::Object*>(a, &ScreenAnnouncer::onLevelEnded);
-}
-}  // namespace
-
-void ScreenAnnouncer::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED, loadedHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, endedHandler(this));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, endedHandler(this));
+ScreenAnnouncer::ScreenAnnouncer() {
+    _subscriptions.on(Events::LEVEL_LOADED, this, &ScreenAnnouncer::onLevelLoaded)
+        .on(Events::LEVEL_COMPLETED, this, &ScreenAnnouncer::onLevelEnded)
+        .on(Events::LEVEL_FAILED, this, &ScreenAnnouncer::onLevelEnded);
 }
 
-void ScreenAnnouncer::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED, loadedHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_COMPLETED, endedHandler(this));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED, endedHandler(this));
-}
+void ScreenAnnouncer::onEnable() { _subscriptions.subscribe(*this); }
+
+void ScreenAnnouncer::onDisable() { _subscriptions.unsubscribe(); }
 
 void ScreenAnnouncer::onLevelLoaded(engine::Object*, Vexlo::Event<engine::Object*>&) { announce(Vexlo::JobScene::INGAME); }
 

@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "persistence/BaseDataSO.h"
 #include "scheduling/TimeBasedActionManager.h"
 
@@ -14,6 +15,7 @@ public:
     engine::Ref<DataSO> _dataSO;
     engine::Ref<Vexlo::TimeBasedActionManager> _actions;
 
+    ScreenAnnouncer();
     void onEnable() override;
     void onDisable() override;
     void start() override { announce(Vexlo::JobScene::MENU); }
@@ -23,5 +25,9 @@ public:
     /// Brings the manager's view of the player up to date, then sends ON_JOB_SCENE_CHANGE.
     void announce(Vexlo::JobScene scene);
 
+private:
+    Vexlo::EventSubscriptions _subscriptions;
+
+public:
     ENGINE_REFLECT(ScreenAnnouncer, "ScreenAnnouncer", engine::Component, _dataSO, _actions)
 };

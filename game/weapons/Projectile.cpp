@@ -53,6 +53,7 @@ SceneObject& Projectile::spawn(const Prefab& prefab, const Vector3& at) {
     // A reused one is still where its last flight ended.
     auto* projectile = object->getComponent<Projectile>();
     object->transform().setPositionAndRotation(at, projectile ? projectile->_templateRotation : object->transform().rotation());
+    if (projectile) projectile->_stepStart = at;
     return *object;
 }
 
@@ -80,6 +81,8 @@ void Projectile::releaseAfter(float delay) {
     if (_releaseAt < 0.0 || at < _releaseAt) _releaseAt = at;
 }
 
+void Projectile::fixedUpdate() { _stepStart = transform().position(); }
+
 void Projectile::update() {
     // The same tolerance as delayed destruction: frame times that add up to the delay reach it.
     if (_releaseAt >= 0.0 && Time::timeAsDouble() + 1e-6 >= _releaseAt) release();
@@ -96,6 +99,7 @@ void Projectile::release() {
 
 void Projectile::prepareForReuse() {
     _spent = false;
+    _stepStart.reset();
     _releaseAt = -1.0;
     damage = _templateDamage;
     for (const Ref<MeshRenderer>& renderer : _templateRenderers)
@@ -115,6 +119,10 @@ void Projectile::onTriggerEnter(Collider& other) {
     _spent = true;
     hide();
     if (_type == projectileType::grenade) TweenManager::current().killTweensOf(&transform());
+    // A fast shot can pass well into (or through) what it hit within one physics step: the hit
+    // is where its path of this step entered the other collider, so its sparks show there and
+    // not under the ground.
+    if (_stepStart) transform().setPosition(other.bounds().entryPoint(*_stepStart, transform().position()));
     if (_destroyParticle) _destroyParticle->play();
     if (auto* damageable = other.sceneObject().getComponent<IDamageable>()) {
         damageable->applyDamage(damage);

@@ -3,6 +3,7 @@
 //
 // Projectiles are pooled: a spent one goes back to the scene's object pool and the next shot of
 // the same template takes it out again, reset to the template's state, instead of a new copy.
+#include <optional>
 #include <vector>
 
 #include "engine/anim/ParticleEffect.h"
@@ -44,6 +45,7 @@ public:
     static void retire(engine::SceneObject& object, float delay);
 
     void onTriggerEnter(engine::Collider& other) override;
+    void fixedUpdate() override;
     void update() override;
 
     /// True once the projectile has hit something; later contacts are ignored.
@@ -72,6 +74,7 @@ private:
     engine::Vector3 _templateLastPosition{0.0f};  // a grenade's Louncher
     std::vector<engine::Ref<engine::MeshRenderer>> _templateRenderers;
     double _releaseAt = -1.0;  // game time of the hand-back; negative: none asked for
+    std::optional<engine::Vector3> _stepStart;  // where this physics step began (or the spawn)
 
 public:
     ENGINE_REFLECT(Projectile, "Projectile", engine::Component, _type, damage, _destroyParticle, _bloodParticle)

@@ -204,6 +204,15 @@ def hand():
     return c, None
 
 
+def arrow():
+    """A rounded arrowhead pointing right (the ends of the tutorial hand's path)."""
+    c = Canvas(64, 64)
+    head = grow(polygon([(20, 16), (46, 32), (20, 48)]), 5)
+    c.fill(moved(grow(head, 5), 2, 4), SHADOW, blur=6.0)
+    c.outlined(head, WHITE, 5)
+    return c, None
+
+
 def sun():
     c = Canvas(144, 144)
     rays = []
@@ -384,7 +393,7 @@ def vibration():
 
 SPRITES = {
     "panel": panel, "button": button, "pill": pill,
-    "joystick_ring": joystick_ring, "joystick_knob": joystick_knob, "hand": hand,
+    "joystick_ring": joystick_ring, "joystick_knob": joystick_knob, "hand": hand, "arrow": arrow,
     "sun": sun, "moon": moon, "timer_ring": timer_ring, "disc": disc,
     "heart": heart, "skull": skull, "trophy": trophy, "players": players,
     "gun_pistol": pistol, "gun_shotgun": shotgun, "gun_rifle": rifle, "gun_launcher": launcher,

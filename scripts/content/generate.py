@@ -236,7 +236,9 @@ def projectile_template(name):
     ]
     # The impact: sparks and a white flash where it strikes (a blast for the grenade).
     impact = comp("engine.ParticleEffect", {"duration": 0.45 if grenade else 0.22, "radius": 2.2 if grenade else 0.6,
-                                            "color": color(1.0, 0.75, 0.3) if grenade else color(1.0, 0.97, 0.85)},
+                                            "color": color(1.0, 0.75, 0.3) if grenade else color(1.0, 0.97, 0.85),
+                                            "flashRadius": 1.8 if grenade else 0.9,
+                                            "flashSeconds": 0.12 if grenade else 0.08},
                   cid="impact")
     children = []
     if not grenade:
@@ -378,7 +380,9 @@ def figure(body_rgba, is_player):
     components = [comp("CharacterPose", {"_leftLeg": ref("leftLeg"), "_rightLeg": ref("rightLeg"),
                                          "_freeArm": ref("leftArm"), "_body": ref("torso"),
                                          "_fullSpeed": 4.0, "_strideLength": 1.6, "_swing": 35.0}),
-                  comp("DeathPuff", {"_puff": ref("puff")})]
+                  comp("DeathPuff", {"_puff": ref("puff")}),
+                  # A white flash of the whole figure when it is hit.
+                  comp("HitFlash", {"_seconds": 0.1, "_whiteness": 0.85, "_boost": 2.5})]
     if not is_player:
         components.append(comp("CharacterPaint", {
             "_main": [ref(i) for i in ("chest", "cap", "leftArmPart", "rightArmPart")],
@@ -454,7 +458,9 @@ def character(name, tag, layer, body_rgba, controller, is_player):
         children.append(obj("NameTag", [comp("engine.Canvas", {"renderMode": 1}), comp("CameraFacing")],
                             position=vec(0, 2.95, 0), rect={"_sizeDelta": {"x": 1.2, "y": 0.25}}, children=[
             obj("Name", [comp("engine.Text", {"text": "", "fontSize": 24, "alignment": MIDDLE_CENTER,
-                                               "color": color(1, 1, 1)}, cid="nameText")],
+                                               "color": color(1, 1, 1), "fontStyle": FONT_BOLD,
+                                               "outlineWidth": 1.5, "outlineColor": color(0.08, 0.1, 0.16, 0.9)},
+                             cid="nameText")],
                 rect={"_sizeDelta": {"x": 200.0, "y": 40.0}}, rotation=vec(0, 180, 0),
                 scale=vec(0.016, 0.016, 0.016))]))
     # The bar's image: HealthBar sits on the bar, a child of the character.
@@ -704,6 +710,25 @@ def surroundings(level, palette):
     return obj("Surroundings", children=children)
 
 
+# The night: a dark blue ambient and moonlight, and a near-white rim light on upright faces (the
+# characters' sides) with the glow around the player, so characters keep their own colours.
+NIGHT_AMBIENT = (0.09, 0.12, 0.28)
+NIGHT_MOON = (0.62, 0.72, 1.0)
+
+
+def night_lighting(palette):
+    """The level's night light. The ambient and moonlight are tinted against the level's ground
+    colour (each channel by (grey / ground) to the power 0.9), so every floor reads as about the
+    same dark blue at night whatever its day colour: a green or sand floor does not turn teal or
+    grey, a blue-grey one not a bright blue."""
+    ground = hex_color(palette["ground"])
+    tint = [(0.7 / max(ground[c], 0.05)) ** 0.9 for c in ("r", "g", "b")]
+    ambient = color(*[round(NIGHT_AMBIENT[i] * tint[i], 4) for i in range(3)])
+    moon = color(*[round(min(1.0, NIGHT_MOON[i] * tint[i]), 4) for i in range(3)])
+    return {"ambient": ambient, "sun": moon, "sunIntensity": 0.26, "rim": color(0.86, 0.82, 0.8),
+            "glowIntensity": 1.2}
+
+
 def level_template(level, name=None, template_folder="templates/levels", asset_folder="data/levels"):
     n = level["number"]
     name = name or "Level%d" % n
@@ -787,8 +812,7 @@ def level_template(level, name=None, template_folder="templates/levels", asset_f
     children.append(obj("Lighting", [comp("LightingLook", {
         "_day": {"ambient": color(0.44, 0.46, 0.5), "sun": color(1.0, 0.97, 0.9), "sunIntensity": 0.5,
                  "rim": color(0.12, 0.12, 0.12), "glowIntensity": 0.0},
-        "_night": {"ambient": color(0.16, 0.2, 0.42), "sun": color(0.55, 0.65, 1.0), "sunIntensity": 0.3,
-                   "rim": color(0.45, 0.55, 0.9), "glowIntensity": 1.1},
+        "_night": night_lighting(palette),
         "_glow": ref("glow"), "_blendSeconds": 1.5})]))
     # The bots' activity zone follows the player; only bots inside it act.
     children.append(obj("ActivityZone", [
@@ -833,15 +857,16 @@ def looks():
         "contrast": 6, "hueShift": 0, "saturation": 0})
     data_asset("data/look/NightColor.asset.json", "ColorAdjustmentSO", {
         "postExposureEnable": True, "contrastEnable": True, "colorFilterEnabled": True, "hueShiftEnable": True,
-        "saturationEnable": True, "postProcessingExposure": -0.15, "color": color(0.7, 0.78, 1.0),
-        "contrast": 12, "hueShift": -4, "saturation": -8})
+        "saturationEnable": True, "postProcessingExposure": -0.05, "color": color(0.9, 0.93, 1.0),
+        "contrast": 10, "hueShift": 0, "saturation": 0})
     identity = {"r_Red": 100, "r_Green": 0, "r_Blue": 0, "g_Red": 0, "g_Green": 100, "g_Blue": 0, "b_Red": 0,
                 "b_Green": 0, "b_Blue": 100}
     flags = ["r_redEnable", "r_greenEnabled", "r_blueEnabled", "g_redEnable", "g_greenEnabled", "g_blueEnabled",
              "b_redEnable", "b_greenEnabled", "b_blueEnabled"]
     day_mixer = dict(identity, **{f: False for f in flags})
     night_mixer = dict(identity, **{f: True for f in flags})
-    night_mixer.update({"r_Red": 88, "g_Green": 94, "b_Red": 6, "b_Blue": 112})
+    # Red and green lowered alike, so yellows stay yellow; a little more blue.
+    night_mixer.update({"r_Red": 95, "g_Green": 95, "b_Red": 3, "b_Blue": 104})
     data_asset("data/look/DayMixer.asset.json", "ChannelMixerSO", day_mixer)
     data_asset("data/look/NightMixer.asset.json", "ChannelMixerSO", night_mixer)
     data_asset("data/look/DayVignette.asset.json", "VignetteSO", {
@@ -920,6 +945,10 @@ def settings_switch(name, icon, cid):
         ui("Icon", [sprite_image(icon, color(1, 1, 1))], anchored(0.5, 0.5, 84, 84))])
 
 
+# The dots behind the tutorial hand's fingertip, nearest first: sizes (reference pixels) and alpha.
+TRAIL_DOTS = [(40, 0.75), (34, 0.6), (29, 0.48), (24, 0.36), (20, 0.26), (16, 0.18)]
+
+
 def game_menu():
     return obj("GameMenu", [
         comp("engine.Canvas", {"sortingOrder": 10}),
@@ -958,14 +987,28 @@ def game_menu():
         ui("Tutorial", [comp("engine.CanvasGroup", {"alpha": 1.0, "blocksRaycasts": False}, cid="tutorialGroup"),
                         comp("engine.Image", {"color": color(0, 0, 0, 0.0), "raycastTarget": False}),
                         comp("UITutorial", {"_canvasGroup": ref("tutorialGroup"), "_handImage": ref("hand"),
-                                            "_speed": 2.0, "_joystick": ref("joystick"), "_map": ref("map")},
-                             cid="tutorial")],
+                                            "_arrowImage": ref("handPath"), "_speed": 2.0,
+                                            "_joystick": ref("joystick"), "_map": ref("map")},
+                             cid="tutorial"),
+                        comp("SwipeTrail", {"_target": ref("hand"),
+                                            "_dots": [ref("handTrail%d" % i) for i in range(len(TRAIL_DOTS))],
+                                            "_spacing": 0.045, "_lean": 14.0, "_leanSpeed": 800.0})],
            (FULL, vec()), children=[
                ui("Title", [comp("engine.Text", dict(scene_label("VEXLO\nARENA", 150, rgba=hexcolor("#FFC83D")),
                                                      outlineWidth=6.0))],
                   ui_rect(0.5, 0.74, 1000, 380)),
                ui("HintBack", [sliced_image("pill", color(0.1, 0.12, 0.2, 0.45))], ui_rect(0.5, 0.36, 760, 120)),
                ui("Hint", [comp("engine.Text", scene_label("Touch to play", 60))], ui_rect(0.5, 0.36, 740, 110)),
+               # The path the hand swings along (four fifths of the width, as far as it goes),
+               # with an arrowhead at each end, and dots where its fingertip just was.
+               ui("Path", [sliced_image("pill", color(1, 1, 1, 0.35), multiplier=4.0)],
+                  ({"_anchorMin": {"x": 0.1, "y": 0.22}, "_anchorMax": {"x": 0.9, "y": 0.22},
+                    "_sizeDelta": {"x": 0, "y": 14}}, vec()), oid="handPath", children=[
+                      obj("Left", [sprite_image("arrow", color(1, 1, 1, 0.8))], rect=anchored(0, 0.5, 64, 64)[0],
+                          position=vec(-26, 0, 0), rotation=vec(0, 0, 180)),
+                      ui("Right", [sprite_image("arrow", color(1, 1, 1, 0.8))], anchored(1, 0.5, 64, 64, x=26))]),
+               *[ui("Trail%d" % (i + 1), [sprite_image("disc", color(1, 1, 1, alpha))], anchored(0.5, 0.22, size, size),
+                    oid="handTrail%d" % i) for i, (size, alpha) in enumerate(TRAIL_DOTS)],
                # The fingertip (the sprite's top middle) follows the path the thumb should take.
                ui("Hand", [sprite_image("hand", color(1, 1, 1))], anchored(0.5, 0.22, 170, 170, pivot=(0.45, 0.88)),
                   oid="hand"),

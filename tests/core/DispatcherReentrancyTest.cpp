@@ -169,6 +169,155 @@ const ReentrantCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Dispatcher, ReentrantSends, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReentrantCase>& param) { return param.param.name; });
 
+/// A name with one listener, the commonest send: what its only handler may do during the send.
+class SoleListenerFixture : public DispatcherFixture {
+public:
+    void SetUp() override {
+        DispatcherFixture::SetUp();
+        sender = &makeRecorder("sender");
+        a = &makeRecorder("a");
+        listen(*a);
+    }
+    void send(float value) {
+        Event<float> e("E", value);
+        VexloExtensions::dispatchEvent<float>(engine::Ref<engine::Component>(sender), e);
+    }
+    Recorder* sender = nullptr;
+    Recorder* a = nullptr;
+};
+
+struct SoleListenerCase {
+    const char* name;
+    std::function<void(SoleListenerFixture&)> arrange;
+    Strings firstSend;
+    Strings secondSend;
+};
+
+void PrintTo(const SoleListenerCase& c, std::ostream* os) { *os << c.name; }
+
+class SoleListenerSends : public SoleListenerFixture, public ::testing::WithParamInterface<SoleListenerCase> {};
+
+TEST_P(SoleListenerSends, BehaveAsWithManyListeners) {
+    GetParam().arrange(*this);
+    log().clear();
+    send(1.0f);
+    EXPECT_EQ(journal, GetParam().firstSend);
+    EXPECT_EQ(log().count(engine::LogLevel::Warning), 0u);
+    journal.clear();
+    if (a) a->action = nullptr;
+    send(2.0f);
+    EXPECT_EQ(journal, GetParam().secondSend);
+}
+
+const SoleListenerCase kSoleListenerCases[] = {
+    {"HandlerRemovesItself",
+     [](SoleListenerFixture& f) {
+         Recorder* a = f.a;
+         a->action = [a](Event<float>&) { VexloExtensions::removeListener<float>(*a, "E", a->floatHandler()); };
+     },
+     {"a:1"},
+     {}},
+    {"HandlerAddsAListener",
+     [](SoleListenerFixture& f) {
+         Recorder* d = &f.makeRecorder("d");
+         f.a->action = [d](Event<float>&) { VexloExtensions::addListener<float>(*d, "E", d->floatHandler()); };
+     },
+     {"a:1"},
+     {"a:2", "d:2"}},
+    {"HandlerRemovesItselfAndAddsAnother",
+     [](SoleListenerFixture& f) {
+         Recorder* a = f.a;
+         Recorder* d = &f.makeRecorder("d");
+         a->action = [a, d](Event<float>&) {
+             VexloExtensions::removeListener<float>(*a, "E", a->floatHandler());
+             VexloExtensions::addListener<float>(*d, "E", d->floatHandler());
+         };
+     },
+     {"a:1"},
+     {"d:2"}},
+    {"HandlerSendsTheSameEventOnce",
+     [](SoleListenerFixture& f) {
+         Recorder* a = f.a;
+         a->action = [a](Event<float>& e) {
+             if (e.data() != 1.0f) return;
+             Event<float> again("E", 5.0f);
+             VexloExtensions::dispatchEvent<float>(a, again);
+         };
+     },
+     {"a:1", "a:5"},
+     {"a:2"}},
+    {"HandlerTriggersAPurge",
+     [](SoleListenerFixture& f) {
+         engine::Ref<engine::Component> dead(&f.makeRecorder("dead"));
+         engine::Object::destroyImmediate(&dead->sceneObject());
+         f.a->action = [dead](Event<float>&) {
+             Event<float> e("E", 0.0f);
+             VexloExtensions::dispatchEvent<float>(dead, e);
+         };
+     },
+     {"a:1"},
+     {"a:2"}},  // a lives on: the purge drops only dead listeners and the global ones
+    {"HandlerDestroysItsOwnObject",
+     [](SoleListenerFixture& f) {
+         Recorder* a = f.a;
+         a->action = [a](Event<float>&) { engine::Object::destroyImmediate(&a->sceneObject()); };
+         f.a = nullptr;
+     },
+     {"a:1"},
+     {}},
+    {"HandlerDestroysTheDispatcher",
+     [](SoleListenerFixture& f) {
+         Vexlo::Dispatcher* d = f.dispatcher;
+         f.a->action = [d](Event<float>&) { engine::Object::destroyImmediate(&d->sceneObject()); };
+     },
+     {"a:1"},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dispatcher, SoleListenerSends, ::testing::ValuesIn(kSoleListenerCases),
+                         [](const ::testing::TestParamInfo<SoleListenerCase>& param) { return param.param.name; });
+
+TEST_F(SoleListenerFixture, TheHandlerIsGivenTheSenderOrNullForADestroyedOne) {
+    send(1.0f);
+    EXPECT_EQ(a->lastSender, &sender->sceneObject());
+    // Destroyed but not yet freed (freed at the end of the frame): handed on as null.
+    engine::SceneObject* destroyed = &sender->sceneObject();
+    engine::Object::destroyImmediate(destroyed);
+    Event<float> e("E", 3.0f);
+    dispatcher->dispatch<float>(destroyed, e, false);
+    EXPECT_EQ(journal, (Strings{"a:1", "a:3"}));
+    EXPECT_EQ(a->lastSender, nullptr);
+}
+
+TEST_F(ReentrancyFixture, LaterHandlersAreGivenTheSenderUntilItIsDestroyed) {
+    struct Case {
+        const char* what;
+        bool destroysSender;
+    };
+    for (const Case& c0 : {Case{"another object destroyed", false}, Case{"the sender destroyed", true}}) {
+        SCOPED_TRACE(c0.what);
+        engine::SceneObject* senderObject = &sender->sceneObject();
+        engine::SceneObject* doomed = c0.destroysSender ? senderObject : &makeObject("bystander");
+        a->action = [doomed](Event<float>&) { engine::Object::destroyImmediate(doomed); };
+        journal.clear();
+        send();
+        EXPECT_EQ(journal, (Strings{"a:1", "b:1", "c:1"}));
+        EXPECT_EQ(a->lastSender, senderObject);
+        engine::Object* expected = c0.destroysSender ? nullptr : senderObject;
+        EXPECT_EQ(b->lastSender, expected);
+        EXPECT_EQ(c->lastSender, expected);
+    }
+}
+
+TEST_F(ReentrancyFixture, ADestroyedSenderIsHandedOnAsNull) {
+    engine::SceneObject* destroyed = &sender->sceneObject();
+    engine::Object::destroyImmediate(destroyed);  // freed at the end of the frame
+    Event<float> e("E", 1.0f);
+    dispatcher->dispatch<float>(destroyed, e, false);
+    EXPECT_EQ(journal, (Strings{"a:1", "b:1", "c:1"}));
+    for (Recorder* r : {a, b, c}) EXPECT_EQ(r->lastSender, nullptr) << r->label;
+}
+
 /// Registers in onEnable and unregisters in onDisable, as the game's components do.
 class EnabledRecorder : public Recorder {
 public:

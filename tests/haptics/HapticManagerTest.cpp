@@ -166,6 +166,28 @@ TEST_F(HapticManagerTest, SupportFollowsTheDevicesVibratorAndTheIOSHost) {
     EXPECT_EQ(calls.back().type, 6);
 }
 
+// On the desktop the game vibrates through these stand-ins for as long as it runs: their records
+// stay bounded, and every effect object made for a vibration is released again.
+TEST_F(HapticManagerTest, ALongRunOfFeedbackKeepsTheStandInsRecordsBounded) {
+    manager->feedback(HapticFeedbackType::FeedbackHeavy);  // the vibrator and the classes are looked up once
+    const size_t references = device->liveReferenceCount();
+    constexpr int kFeedbacks = 3 * static_cast<int>(engine::SimulatedAndroidDevice::kCallLogCapacity);
+    for (int i = 0; i < kFeedbacks; ++i) manager->feedback(HapticFeedbackType::FeedbackHeavy);
+    EXPECT_LE(device->calls().size(), engine::SimulatedAndroidDevice::kCallLogCapacity);
+    ASSERT_FALSE(device->calls().empty());
+    EXPECT_EQ(device->calls().back().kind, engine::BridgeCall::Kind::Release);
+    EXPECT_EQ(device->liveReferenceCount(), references);
+
+    manager->setPlatform(HapticManager::Platform::IOS);
+    engine::IOSHapticHost::setSupported(true);
+    for (int i = 0; i < 3 * static_cast<int>(engine::IOSHapticHost::kCallLogCapacity); ++i)
+        manager->feedback(HapticFeedbackType::FeedbackWarning);
+    const auto& calls = engine::IOSHapticHost::calls();
+    EXPECT_LE(calls.size(), engine::IOSHapticHost::kCallLogCapacity);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().call, engine::IOSHapticHost::Call::Feedback);
+}
+
 TEST_F(HapticManagerTest, WithoutAnInstanceTheStaticEntriesDoNothing) {
     engine::Object::destroyImmediate(manager);
     HapticManager::Feedback(HapticFeedbackType::FeedbackHeavy);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/VexloExtensions.h"
 #include "engine/scene/World.h"
 #include "game/daynight/NightController.h"
 #include "game/daynight/StateController.h"
@@ -16,8 +15,6 @@
 #include "ui/menu/BaseUIManager.h"
 
 namespace {
-
-using Handler = Vexlo::EventHandler<engine::Object*>;
 
 std::string replaced(std::string text, const std::string& slot, const std::string& value) {
     if (const size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), value);
@@ -31,17 +28,14 @@ std::string ResultCard::placeText(int place, int players) {
                     std::to_string(players));
 }
 
-void ResultCard::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_LOADED, Handler(this, &ResultCard::onLevelLoaded));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Events::LEVEL_FAILED, Handler(this, &ResultCard::onLevelFailed));
+ResultCard::ResultCard() {
+    _subscriptions.on(Events::LEVEL_LOADED, this, &ResultCard::onLevelLoaded)
+        .on(Events::LEVEL_FAILED, this, &ResultCard::onLevelFailed);
 }
 
-void ResultCard::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_LOADED,
-                                                            Handler(this, &ResultCard::onLevelLoaded));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Events::LEVEL_FAILED,
-                                                            Handler(this, &ResultCard::onLevelFailed));
-}
+void ResultCard::onEnable() { _subscriptions.subscribe(*this); }
+
+void ResultCard::onDisable() { _subscriptions.unsubscribe(); }
 
 void ResultCard::onLevelLoaded(engine::Object*, Signal&) {
     const LevelManager* levels = LevelManager::instance();

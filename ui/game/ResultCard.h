@@ -4,6 +4,7 @@
 // in-game screen shows and hides the cards themselves.
 
 #include "core/Event.h"
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
@@ -18,6 +19,7 @@ public:
     engine::Ref<engine::Text> _successLevelText;
     engine::Ref<engine::Text> _placeText;
 
+    ResultCard();
     void onEnable() override;
     void onDisable() override;
 
@@ -28,6 +30,8 @@ private:
     using Signal = Vexlo::Event<engine::Object*>;
     void onLevelLoaded(engine::Object* sender, Signal& e);
     void onLevelFailed(engine::Object* sender, Signal& e);
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(ResultCard, "ResultCard", engine::Component, _failureLevelText, _successLevelText, _placeText)

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "core/EventNames.h"
-#include "core/VexloExtensions.h"
 #include "engine/reflect/ReflectDefine.h"
 #include "game/level/GameManager.h"
 #include "localization/Localization.h"
 
 namespace {
-
-using Handler = Vexlo::EventHandler<engine::Object*>;
 
 void setActive(engine::Component* component, bool active) {
     if (component) component->sceneObject().setActive(active);
@@ -33,21 +30,15 @@ void UIGameMenuCanvas::awake() {
     });
 }
 
-void UIGameMenuCanvas::onEnable() {
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_LOADED, Handler(this, &UIGameMenuCanvas::onLevelLoaded));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED,
-                                                         Handler(this, &UIGameMenuCanvas::onLevelCompleted));
-    Vexlo::VexloExtensions::addListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED, Handler(this, &UIGameMenuCanvas::onLevelFailed));
+UIGameMenuCanvas::UIGameMenuCanvas() {
+    _subscriptions.on(Vexlo::Events::LEVEL_LOADED, this, &UIGameMenuCanvas::onLevelLoaded)
+        .on(Vexlo::Events::LEVEL_COMPLETED, this, &UIGameMenuCanvas::onLevelCompleted)
+        .on(Vexlo::Events::LEVEL_FAILED, this, &UIGameMenuCanvas::onLevelFailed);
 }
 
-void UIGameMenuCanvas::onDisable() {
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_LOADED,
-                                                            Handler(this, &UIGameMenuCanvas::onLevelLoaded));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_COMPLETED,
-                                                            Handler(this, &UIGameMenuCanvas::onLevelCompleted));
-    Vexlo::VexloExtensions::removeListener<engine::Object*>(*this, Vexlo::Events::LEVEL_FAILED,
-                                                            Handler(this, &UIGameMenuCanvas::onLevelFailed));
-}
+void UIGameMenuCanvas::onEnable() { _subscriptions.subscribe(*this); }
+
+void UIGameMenuCanvas::onDisable() { _subscriptions.unsubscribe(); }
 
 void UIGameMenuCanvas::refresh() {
     _levelManager = LevelManager::instance();

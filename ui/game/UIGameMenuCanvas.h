@@ -8,6 +8,7 @@
 //   showSuccess(): failure off, success on,  retry off, next on,  map off, joystick off
 // The joystick and the map come back when the tutorial is touched.
 
+#include "core/EventSubscriptions.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -25,6 +26,7 @@ public:
     /// The level label's key in the localization tables.
     static constexpr const char* kLevelKey = "Level";
 
+    UIGameMenuCanvas();
     /// Registers with the menu manager and binds the two buttons.
     void awake() override;
     void onEnable() override;
@@ -60,6 +62,8 @@ public:
 
 private:
     engine::Ref<LevelManager> _levelManager;
+
+    Vexlo::EventSubscriptions _subscriptions;
 
 public:
     ENGINE_REFLECT(UIGameMenuCanvas, "UIGameMenuCanvas", Base, _levelText, _levelFailure, _levelSuccess, _retryBtn,

@@ -41,6 +41,28 @@ TEST_F(ParticleEffectTest, ALoopingEffectPlaysUntilStopped) {
     EXPECT_EQ(effect.playCount(), 1);
 }
 
+TEST_F(ParticleEffectTest, APlayFlashesAtFullStrengthAndTheFlashEndsAfterItsTime) {
+    auto& effect = makeEffect();
+    effect.flashRadius = 0.5f;
+    effect.flashSeconds = 0.1f;
+    EXPECT_FLOAT_EQ(effect.flashStrength(), 0.0f);
+    effect.play();
+    EXPECT_FLOAT_EQ(effect.flashStrength(), 1.0f);
+    step(1, 0.05f);
+    EXPECT_NEAR(effect.flashStrength(), 0.5f, 1e-4f);
+    step(1, 0.06f);
+    EXPECT_FLOAT_EQ(effect.flashStrength(), 0.0f);
+    EXPECT_TRUE(effect.isPlaying()) << "the sparks go on after the flash";
+    effect.play();  // the next hit flashes again
+    EXPECT_FLOAT_EQ(effect.flashStrength(), 1.0f);
+    effect.stop();
+    EXPECT_FLOAT_EQ(effect.flashStrength(), 0.0f);
+
+    auto& plain = makeEffect();  // no flash radius: sparks only
+    plain.play();
+    EXPECT_FLOAT_EQ(plain.flashStrength(), 0.0f);
+}
+
 TEST_F(ParticleEffectTest, ADisabledEffectIsFrozen) {
     auto& effect = makeEffect();
     effect.play();

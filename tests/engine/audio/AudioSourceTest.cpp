@@ -101,6 +101,24 @@ TEST_F(AudioSourceTest, TheOutputRecordsWhichClipStartsWhenAndHow) {
     EXPECT_NEAR(events[1].time, 0.4, 1e-4);
 }
 
+// The game runs on this output for hours when it is headless or has no sound device: its record
+// must not grow with every sound played.
+TEST_F(AudioSourceTest, TheOutputKeepsOnlyItsLatestEventsOverALongRun) {
+    constexpr int kPlays = 3 * static_cast<int>(engine::VirtualAudioBackend::kEventLogCapacity);
+    for (int i = 0; i < kPlays; ++i) {
+        source->setPitch(i == kPlays - 1 ? 2.0f : 1.0f);
+        source->play();
+        source->stop();
+    }
+    const auto& events = output().events();
+    EXPECT_LE(events.size(), engine::VirtualAudioBackend::kEventLogCapacity);
+    ASSERT_GE(events.size(), 2u);
+    // The last play and its stop are the record's end.
+    EXPECT_EQ(events[events.size() - 2].kind, AudioEvent::Kind::Start);
+    EXPECT_FLOAT_EQ(events[events.size() - 2].pitch, 2.0f);
+    EXPECT_EQ(events.back().kind, AudioEvent::Kind::Stop);
+}
+
 TEST_F(AudioSourceTest, MixerGroupsMultiplyDownTheTreeAndExposedParametersDriveThem) {
     engine::AudioMixer mixer;
     engine::AudioMixerGroup& music = mixer.addGroup("Music");

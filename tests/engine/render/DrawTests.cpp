@@ -177,6 +177,26 @@ TEST_F(DrawTest, AMeshStandingInTheLightShadowsTheGroundBehindIt) {
     EXPECT_NEAR(inLight.r, 0.2f + 0.8f * 0.7071f, 0.03f);
 }
 
+TEST_F(DrawTest, AMeshOutsideTheViewIsCulledButStillShadowsTheGroundInIt) {
+    makeTopCamera();  // sees 5.77 to each side of the origin
+    RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    makeMesh(PrimitiveType::Plane, Vector3(0.0f), Color::white(), Vector3(2.0f));
+    // A box 4 high at x = 8, out of the picture; the light comes from +X at 45 degrees, so its
+    // shadow reaches from x = 8 to x = 4 on the ground.
+    makeMesh(PrimitiveType::Cube, Vector3(8.0f, 2.0f, 0.0f), Color::white(), Vector3(0.6f, 4.0f, 0.6f));
+    makeLight(Vector3(10.0f, 10.0f, 0.0f), 0.8f);
+    auto frame = render();
+    const auto& stats = Renderer::current().stats();
+    EXPECT_EQ(stats.meshesDrawn, 1);
+    EXPECT_EQ(stats.meshesCulled, 1);
+    EXPECT_EQ(stats.shadowCasters, 2);
+    const Camera* camera = Camera::main();
+    const Vector3 shadowed = camera->worldToScreenPoint(Vector3(5.0f, 0.0f, 0.0f));
+    const Vector3 lit = camera->worldToScreenPoint(Vector3(5.0f, 0.0f, 2.0f));
+    EXPECT_NEAR(frame->getPixel(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y)).r, 0.2f, 0.03f);
+    EXPECT_NEAR(frame->getPixel(static_cast<int>(lit.x), static_cast<int>(lit.y)).r, 0.2f + 0.8f * 0.7071f, 0.03f);
+}
+
 TEST_F(DrawTest, RimLightBrightensOutlinesNotFacesTurnedUpAndIsOffUnlessSet) {
     struct Case {
         const char* name;
@@ -560,6 +580,39 @@ TEST_F(DrawTest, APlayingParticleEffectDrawsSparksThatFade) {
     EXPECT_EQ(sparkLight(), 0.0f);  // the one-second burst is over
 }
 
+TEST_F(DrawTest, AHitsFlashIsAWhiteDiscThatFadesToItsRimAndEndsBeforeTheSparks) {
+    makeTopCamera(Color::black());
+    // The body that is hit: the flash shows in front of it, not inside it.
+    makeMesh(PrimitiveType::Cube, Vector3(0.0f), Color::black());
+    auto& effect = makeObject("Hit").addComponent<ParticleEffect>();
+    effect.radius = 2.0f;
+    effect.color = Color::red();  // sparks without blue: blue pixels come from the flash alone
+    effect.flashRadius = 2.0f;
+    effect.flashSeconds = 0.08f;
+    auto count = [](const Texture2D& frame, auto test) {
+        int n = 0;
+        for (const Color& c : frame.getPixels()) n += test(c) ? 1 : 0;
+        return n;
+    };
+    auto whitePixels = [&count](const Texture2D& frame) {
+        return count(frame, [](const Color& c) { return c.b > 0.3f && c.g > 0.3f; });
+    };
+    effect.play();
+    auto frame = render();
+    EXPECT_GT(whitePixels(*frame), 100);
+    // Beside the centre (where the sparks still are) the core is white; towards the rim it fades.
+    const float core = frame->getPixel(kSize / 2 + 3, kSize / 2 + 3).b;
+    const float outer = frame->getPixel(kSize / 2 + 10, kSize / 2).b;
+    EXPECT_GT(core, 0.6f);
+    EXPECT_GT(outer, 0.05f);
+    EXPECT_LT(outer, core * 0.8f);
+
+    step(15);  // over a quarter of a second after the hit: the sparks have left the body
+    frame = render();
+    EXPECT_EQ(whitePixels(*frame), 0) << "the flash is over";
+    EXPECT_GT(count(*frame, [](const Color& c) { return c.r > 0.2f; }), 0) << "the sparks still fly";
+}
+
 TEST_F(DrawTest, ACameraCanDrawIntoARenderTexture) {
     Camera& camera = makeTopCamera(Color(0.0f, 1.0f, 0.0f));
     auto target = std::make_shared<RenderTexture>(16, 8);
@@ -594,8 +647,15 @@ TEST_F(DrawTest, TwoHundredCharactersDrawInAFewInstancedBatches) {
     }
     render();
     const auto& stats = Renderer::current().stats();
-    EXPECT_EQ(stats.meshInstances, 401);
+    // The camera sees the middle of the crowd; the rest is culled but still casts shadows.
+    EXPECT_EQ(stats.meshesDrawn + stats.meshesCulled, 401);
+    EXPECT_GT(stats.meshesCulled, 0);
+    EXPECT_EQ(stats.shadowCasters, 401);
     // Shadow and colour passes of three batches, and the post-processing pass.
+    EXPECT_EQ(stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.opaqueDrawCalls, 3);
+    EXPECT_EQ(stats.transparentDrawCalls, 0);
+    EXPECT_EQ(stats.postDrawCalls, 1);
     EXPECT_EQ(stats.drawCalls, 3 * 2 + 1);
 }
 

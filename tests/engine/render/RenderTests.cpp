@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -69,6 +70,29 @@ TEST_F(RenderTest, RendererBoundsAndOwnMaterial) {
     renderer.material()->setColor(Color::blue());
     EXPECT_EQ(shared->color(), Color(1, 0, 0, 0.5f));
     EXPECT_EQ(renderer.material()->color(), Color::blue());
+}
+
+TEST(BoundsTest, APathEntersTheBoxWhereItFirstTouchesIt) {
+    const Bounds box(Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 2.0f, 1.0f));  // x, z ±0.5, y 0..2
+    struct Case {
+        const char* what;
+        Vector3 from, to, entry;
+    };
+    const Case cases[] = {
+        {"straight through", {-3, 1, 0}, {3, 1, 0}, {-0.5f, 1, 0}},
+        {"down through the top", {0.2f, 5, 0}, {0.2f, -5, 0}, {0.2f, 2, 0}},
+        {"aslant through a corner's face", {-2, 3, 0}, {2, -1, 0}, {-0.5f, 1.5f, 0}},
+        {"starting inside", {0.1f, 0.5f, 0.1f}, {3, 0.5f, 0}, {0.1f, 0.5f, 0.1f}},
+        {"ending inside", {0, 1, -4}, {0, 1, 0}, {0, 1, -0.5f}},
+        {"parallel beside it: the nearest point to the end", {-3, 3, 0}, {3, 3, 0}, {0.5f, 2, 0}},
+        {"stopping short of it", {-3, 1, 0}, {-1, 1, 0}, {-0.5f, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 p = box.entryPoint(c.from, c.to);
+        EXPECT_NEAR(p.x, c.entry.x, 1e-5f) << c.what;
+        EXPECT_NEAR(p.y, c.entry.y, 1e-5f) << c.what;
+        EXPECT_NEAR(p.z, c.entry.z, 1e-5f) << c.what;
+    }
 }
 
 TEST_F(RenderTest, CameraMapsScreenAndWorldBothWays) {
@@ -174,4 +198,83 @@ TEST(PerlinNoiseTest, SmoothAndWithinUnitRange) {
     EXPECT_GT(hi, 0.75f);
     EXPECT_FLOAT_EQ(PerlinNoise::sample(3.0f, -7.0f), 0.5f);
     EXPECT_EQ(PerlinNoise::sample(1.3f, 2.7f), PerlinNoise::sample(1.3f, 2.7f));
+}
+
+TEST_F(RenderTest, TheViewVolumeKeepsBoxesInsideOrAcrossItsPlanesAndDropsThoseOutside) {
+    // A camera at the origin looking along +Z: 60 degrees of view, square, from 0.3 to 100. At
+    // 10 in front the view reaches 5.77 to each side; an orthographic one reaches 5 everywhere.
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        Vector3 size;
+        bool perspectiveSees;
+        bool orthographicSees;
+    } cases[] = {
+        {"in the middle", {0, 0, 10}, {1, 1, 1}, true, true},
+        {"left of it", {-7, 0, 10}, {1, 1, 1}, false, false},
+        {"right of it", {7, 0, 10}, {1, 1, 1}, false, false},
+        {"below it", {0, -7, 10}, {1, 1, 1}, false, false},
+        {"above it", {0, 7, 10}, {1, 1, 1}, false, false},
+        {"behind the camera", {0, 0, -5}, {1, 1, 1}, false, false},
+        {"past the far plane", {0, 0, 101}, {1, 1, 1}, false, false},
+        {"across the left plane", {-5.3f, 0, 10}, {1, 1, 1}, true, true},
+        {"across the top plane", {0, 5.5f, 10}, {1, 1, 1}, true, true},
+        {"across the near plane", {0, 0, 0.2f}, {0.4f, 0.4f, 0.4f}, true, true},
+        {"across the far plane", {0, 0, 100}, {1, 1, 1}, true, true},
+        {"holding the whole view", {0, 0, 50}, {500, 500, 500}, true, true},
+        {"wide of the narrow start, in the wide end", {5.5f, 0, 1}, {1, 1, 1}, false, true},
+        {"far to the side, which only the widening view reaches", {30, 0, 80}, {1, 1, 1}, true, false},
+    };
+    Camera& camera = makeObject("Camera").addComponent<Camera>();
+    camera.setAspect(1.0f);
+    camera.setFarClipPlane(100.0f);
+    for (bool orthographic : {false, true}) {
+        camera.setOrthographic(orthographic);
+        const Frustum view = Frustum::fromViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (orthographic ? ", orthographic" : ", perspective"));
+            EXPECT_EQ(view.intersects(Bounds(c.centre, c.size)), orthographic ? c.orthographicSees : c.perspectiveSees);
+        }
+    }
+}
+
+TEST_F(RenderTest, TheDrawListCullsUnseenMeshesButKeepsOpaqueOnesAsShadowCasters) {
+    auto cube = Primitives::createMesh(PrimitiveType::Cube);
+    auto solid = std::make_shared<Material>("Solid", Color::white());
+    auto faded = std::make_shared<Material>("Faded", Color(1, 1, 1, 0.5f));
+    auto place = [&](const Vector3& position, const std::shared_ptr<Material>& material) {
+        SceneObject& object = makeObject("Box");
+        object.transform().setPosition(position);
+        object.addComponent<MeshFilter>().setSharedMesh(cube);
+        object.addComponent<MeshRenderer>().setSharedMaterial(material);
+    };
+    // Seen and unseen solid boxes mixed in creation order; one faded box seen, one not.
+    place({0, 0, 10}, solid);
+    place({40, 0, 10}, solid);
+    place({1, 0, 12}, solid);
+    place({0, 0, -10}, solid);
+    place({0, 0, 20}, faded);
+    place({0, 50, 20}, faded);
+    Camera& camera = makeObject("Camera").addComponent<Camera>();
+    camera.setAspect(1.0f);
+    SceneDrawList list;
+    list.build(World::current(), Frustum::fromViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix()),
+               Vector3(0.0f), Vector3(0, 0, 1));
+
+    EXPECT_EQ(list.seenCount(), 3u);
+    EXPECT_EQ(list.culledCount(), 3u);
+    ASSERT_EQ(list.batches().size(), 2u);
+    const DrawBatch& opaque = list.batches()[0];
+    EXPECT_FALSE(opaque.transparent);
+    EXPECT_EQ(opaque.instanceCount, 2u);
+    EXPECT_EQ(opaque.casterCount, 4u);
+    // The seen ones lead the batch, in creation order.
+    EXPECT_EQ(Vector3(list.instances()[opaque.firstInstance].model[3]), Vector3(0, 0, 10));
+    EXPECT_EQ(Vector3(list.instances()[opaque.firstInstance + 1].model[3]), Vector3(1, 0, 12));
+    const DrawBatch& transparent = list.batches()[1];
+    EXPECT_TRUE(transparent.transparent);
+    EXPECT_EQ(transparent.instanceCount, 1u);
+    EXPECT_EQ(transparent.casterCount, 0u);
+    // The shadow map still covers every mesh, seen or not.
+    EXPECT_EQ(list.bounds(), Bounds::fromMinMax(Vector3(-0.5f, -0.5f, -10.5f), Vector3(40.5f, 50.5f, 20.5f)));
 }

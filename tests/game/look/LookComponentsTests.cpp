@@ -13,6 +13,7 @@
 #include "game/look/CharacterPaint.h"
 #include "game/look/CharacterPose.h"
 #include "game/look/DeathPuff.h"
+#include "game/look/HitFlash.h"
 #include "game/look/HitShake.h"
 #include "game/look/Hover.h"
 #include "game/look/LightingLook.h"
@@ -260,6 +261,77 @@ TEST_F(HitAndDeathTest, OnlyAHitOnThePlayerShakesTheCamera) {
     hit(&bot, true);
     step(2);
     EXPECT_GT(glm::length(rig.shakeOffset()), 0.0f);
+}
+
+class HitFlashTest : public HitAndDeathTest {
+protected:
+    void SetUp() override {
+        HitAndDeathTest::SetUp();
+        character = &makeObject("Character");
+        model = &makeObject("Model", &character->transform());
+        body = &makeObject("Body", &model->transform());
+        body->addComponent<PrimitiveShape>();
+        body->getComponent<MeshRenderer>()->material()->setColor(kOwn);
+        shadow = &makeObject("Shadow", &model->transform());
+        shadow->addComponent<PrimitiveShape>();
+        shadow->getComponent<MeshRenderer>()->material()->setColor(kShadow);
+        flash = &model->addComponent<HitFlash>();
+        flash->_seconds = 0.1f;
+        step(1, kDt);
+    }
+    Color colourOf(SceneObject* part) { return part->getComponent<MeshRenderer>()->material()->color(); }
+    static float brightness(const Color& c) { return c.r + c.g + c.b; }
+
+    static constexpr Color kOwn{0.8f, 0.6f, 0.1f, 1.0f};
+    static constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
+    SceneObject *character = nullptr, *model = nullptr, *body = nullptr, *shadow = nullptr;
+    HitFlash* flash = nullptr;
+};
+
+TEST_F(HitFlashTest, AHitLightsTheModelBrightWhiteAndItFadesBackToItsOwnColourInItsTime) {
+    hit(character, false);
+    const Color lit = colourOf(body);
+    EXPECT_FLOAT_EQ(flash->strength(), 1.0f);
+    // Whiter (the blue, the colour's weakest part, rises most) and brighter than white itself.
+    EXPECT_GT(lit.b, 1.0f);
+    EXPECT_GT(brightness(lit), 3.0f);
+    EXPECT_FLOAT_EQ(lit.a, 1.0f);
+    expectColor(colourOf(shadow), kShadow);  // the shadow on the ground keeps its look
+
+    step(3, kDt);
+    EXPECT_GT(flash->strength(), 0.0f);
+    EXPECT_LT(brightness(colourOf(body)), brightness(lit));
+    EXPECT_GT(brightness(colourOf(body)), brightness(kOwn));
+    step(4, kDt);  // a little over 0.1 s after the hit
+    EXPECT_FLOAT_EQ(flash->strength(), 0.0f);
+    expectColor(colourOf(body), kOwn);
+}
+
+TEST_F(HitFlashTest, OnlyItsOwnCharactersHitsFlashAndAHitDuringTheFlashStartsItAgainFromTheOwnColour) {
+    SceneObject& other = makeObject("Other");
+    hit(&other, false);
+    EXPECT_FLOAT_EQ(flash->strength(), 0.0f);
+    expectColor(colourOf(body), kOwn);
+
+    hit(character, false);
+    step(4, kDt);
+    const Color fading = colourOf(body);
+    hit(character, true);
+    EXPECT_FLOAT_EQ(flash->strength(), 1.0f);
+    EXPECT_GT(brightness(colourOf(body)), brightness(fading));
+    step(7, kDt);
+    expectColor(colourOf(body), kOwn);  // not the half-lit colour the second hit found
+}
+
+TEST_F(HitFlashTest, HidingTheModelMidFlashGivesItsColoursBack) {
+    hit(character, false);
+    model->setActive(false);  // a fall
+    expectColor(colourOf(body), kOwn);
+    model->setActive(true);
+    step(2, kDt);
+    expectColor(colourOf(body), kOwn);
+    hit(character, false);  // and it flashes again once shown
+    EXPECT_GT(brightness(colourOf(body)), 3.0f);
 }
 
 TEST_F(HitAndDeathTest, HidingTheModelPlaysThePuffOnceAndAGoneLevelPlaysNone) {

@@ -117,6 +117,29 @@ TEST_F(ProjectileTest, ASpentProjectileHidesAtOnceIgnoresLaterContactsAndGoesAft
     EXPECT_FALSE(object);
 }
 
+TEST_F(ProjectileTest, AFastShotsHitShowsWhereItsPathEnteredWhatItHit) {
+    auto bullet = projectilePrefab(5);
+    // Within one physics step the shot went from in front of the box (z -0.5 to 0.5) to past it.
+    Projectile& fast = spawn(*bullet, {0.2f, 1, -3});
+    fast.fixedUpdate();
+    fast.transform().setPosition({0.2f, 1, 3});
+    fast.onTriggerEnter(wall({0, 1, 0}));
+    EXPECT_EQ(fast.transform().position(), Vector3(0.2f, 1, -0.5f));
+    // Down through the top of the ground, ending under it.
+    Projectile& steep = spawn(*bullet, {1, 1.3f, 0});
+    steep.fixedUpdate();
+    steep.transform().setPosition({1.5f, -0.9f, 0.5f});
+    SceneObject& ground = makeObject("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.transform().setLocalScale({20, 1, 20});
+    steep.onTriggerEnter(ground.addComponent<BoxCollider>());
+    EXPECT_NEAR(steep.transform().position().y, 0.0f, 1e-5f);
+    // Before its first step it stays where it touched.
+    Projectile& fresh = spawn(*bullet, {5, 1, 0});
+    fresh.onTriggerEnter(wall({5, 1, 0.3f}));
+    EXPECT_EQ(fresh.transform().position(), Vector3(5, 1, 0));
+}
+
 // The whole chain: a fired bullet flies, touches a hit box and its owner takes the damage; one
 // that meets a wall first disappears without hurting anyone.
 TEST_F(ProjectileTest, FiredBulletHitsTheHitBoxOrStopsAtAWall) {

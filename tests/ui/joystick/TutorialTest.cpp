@@ -3,6 +3,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tests/support/EngineFixture.h"
 #include "ui/joystick/JoystickGameStartReset.h"
 #include "ui/joystick/JoystickTutorial.h"
+#include "ui/joystick/SwipeTrail.h"
 #include "ui/joystick/UITutorial.h"
 
 namespace {
@@ -175,6 +177,60 @@ TEST_F(UITutorialTest, GameStartedResetsTheFloatingJoystickControl) {
     Vexlo::VexloExtensions::dispatchEvent<engine::Object*>(engine::Ref<engine::Component>(tutorial), started);
     EXPECT_EQ(control.direction(), Vector2(0, 0));
     EXPECT_FALSE(control.isHeld());
+}
+
+// The trail behind the swinging hand.
+class SwipeTrailTest : public UITutorialTest {
+protected:
+    void SetUp() override {
+        UITutorialTest::SetUp();
+        auto& parent = tutorial->transform();
+        trail = &tutorial->sceneObject().addComponent<SwipeTrail>();
+        trail->_target = handRect;
+        trail->_spacing = 0.05f;
+        for (int i = 0; i < 3; ++i) trail->_dots.emplace_back(&ui_test::makeRect("Dot", parent));
+        step(1, 1.0f / 60.0f);  // the trail's first frame: it has seen the hand once
+    }
+    /// The hand's place on its swing at game time `t`.
+    [[nodiscard]] float swingX(float t) const { return initialHand.x + std::sin(t * 2.0f) * 1000.0f * 0.4f; }
+    static float leanOf(const engine::RectTransform& rect) {
+        const float z = rect.localEulerAngles().z;
+        return z > 180.0f ? z - 360.0f : z;
+    }
+    SwipeTrail* trail = nullptr;
+};
+
+TEST_F(SwipeTrailTest, TheHandMovesAlongItsPathAndTheDotsFollowWhereItWasAMomentAgo) {
+    std::vector<float> seen;
+    for (int frame = 0; frame < 180; ++frame) {
+        step(1, 1.0f / 60.0f);
+        seen.push_back(handRect->localPosition().x);
+        if (frame < 20) continue;  // a trail's worth of frames first
+        const float now = engine::Time::time();
+        for (size_t k = 0; k < trail->_dots.size(); ++k) {
+            const engine::Vector3 dot = trail->_dots[k]->localPosition();
+            // On the path, where the hand was (k + 1) × 0.05 s ago (straight between frames).
+            EXPECT_NEAR(dot.x, swingX(now - static_cast<float>(k + 1) * 0.05f), 2.0f) << frame << " " << k;
+            EXPECT_FLOAT_EQ(dot.y, initialHand.y);
+        }
+    }
+    // Along the whole path, both ways, in three seconds (a swing takes π).
+    EXPECT_LT(*std::min_element(seen.begin(), seen.end()), initialHand.x - 350.0f);
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()), initialHand.x + 350.0f);
+}
+
+TEST_F(SwipeTrailTest, TheHandLeansAgainstItsMotionAndStandsUprightWhenItStops) {
+    // sin(2t) rises fastest at t = 0 and falls fastest at t = π/2.
+    step(1, 1.0f / 60.0f);
+    EXPECT_LT(leanOf(*handRect), -5.0f) << "moving right, the palm trails on the left";
+    while (engine::Time::time() < 1.45f) step(1, 1.0f / 60.0f);
+    EXPECT_GT(leanOf(*handRect), 5.0f) << "moving left";
+
+    tap();
+    step(60);  // the fade ends and the hand stops
+    ASSERT_FALSE(tutorial->isAvailable());
+    EXPECT_NEAR(leanOf(*handRect), 0.0f, 1e-3f);
+    for (const auto& dot : trail->_dots) EXPECT_NEAR(dot->localPosition().x, handRect->localPosition().x, 1e-3f);
 }
 
 class JoystickTutorialTest : public TutorialTest {

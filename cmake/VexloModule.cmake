@@ -59,8 +59,19 @@ function(vexlo_test_program name sources deps)
   target_link_libraries(${name} PRIVATE ${deps} vexlo_testing GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that compare the committed content with its generator read the sources.
   target_compile_definitions(${name} PRIVATE VEXLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # The test framework is most of what a test source parses; it is parsed once per program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The test framework is most of what a test source parses; it is parsed once for all programs
+  # (the first program's header is used by the others).
+  get_property(pch_owner GLOBAL PROPERTY VEXLO_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_property(GLOBAL PROPERTY VEXLO_TEST_PCH_OWNER ${name})
+  endif()
+  # Test code itself needs neither -O2 nor full debug information (the code under test keeps
+  # both): at -O1 with line tables a test source compiles in about half the time and memory, and
+  # backtraces still name files and lines.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   # One variable only: test discovery splits a list of them. The rest comes from the test
   # presets' environment: SDL's off-screen video and silent audio, and Mesa's software renderer
   # without worker threads or shader cache (the sanitizer build's leak check cannot stop those

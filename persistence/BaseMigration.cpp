@@ -1,6 +1,7 @@
 #include "persistence/BaseMigration.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/reflect/ReflectDefine.h"

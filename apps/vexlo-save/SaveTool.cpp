@@ -4,6 +4,8 @@
 #include <iterator>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/FieldTraits.h"
 #include "engine/storage/Files.h"
 #include "persistence/SaveFileFormat.h"

@@ -17,32 +17,11 @@ struct FieldTraits<Ref<AudioClip>> {
     static constexpr const char* kStreamed = "stream";
 
     static std::string kind() { return "a sound clip ({\"clip\": path} or {\"stream\": path})"; }
-
-    static Json toJson(const Ref<AudioClip>& v) {
-        const AudioClip* clip = v.get();
-        if (!clip || clip->path().empty()) return Json(nullptr);
-        return Json{{clip->loadType() == AudioClipLoadType::Streaming ? kStreamed : kDecoded, clip->path()}};
-    }
-
-    static Ref<AudioClip> fromJson(const Json& json, const Ref<AudioClip>&, const ReadOptions&) {
-        if (json.is_null()) return {};
-        for (const char* key : {kDecoded, kStreamed}) {
-            auto it = json.is_object() ? json.find(key) : json.end();
-            if (it == json.end()) continue;
-            if (!it->is_string()) throw ConversionError(std::string("the \"") + key + "\" of a sound clip is a path");
-            const auto type = key == kDecoded ? AudioClipLoadType::DecompressOnLoad : AudioClipLoadType::Streaming;
-            return Ref<AudioClip>(AudioClips::load(it->get<std::string>(), type));
-        }
-        throw ConversionError("expected " + kind() + ", got " + json.dump());
-    }
-
+    static void toJson(const Ref<AudioClip>& v, Json& out);
+    static Ref<AudioClip> fromJson(const Json& json, const Ref<AudioClip>& current, const ReadOptions& options);
     static void remap(Ref<AudioClip>&, const ReferenceRemap&) {}  // clips are shared, never copied
     static Value box(const Ref<AudioClip>& v) { return Value(Ref<Object>(v.get())); }
-    static Ref<AudioClip> unbox(const Value& value) {
-        auto* ref = std::get_if<Ref<Object>>(&value);
-        if (!ref) reflect_detail::boxMismatch(kind().c_str(), value);
-        return Ref<AudioClip>(dynamic_cast<AudioClip*>(ref->get()));
-    }
+    static Ref<AudioClip> unbox(const Value& value);
 };
 
 }  // namespace engine

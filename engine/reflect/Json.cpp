@@ -7,7 +7,7 @@ namespace engine {
 
 Json toJson(const TypeInfo& type, const void* instance) {
     Json object = Json::object();
-    for (const FieldInfo& f : type.fields()) object[f.name] = f.toJson(instance);
+    for (const FieldInfo& f : type.fields()) f.toJson(instance, object[f.name]);
     return object;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The definition side of reflection: what ENGINE_REFLECT_DEFINE expands to. Include this only in
-// the source file that defines a reflected class (it brings the JSON library and the conversions
-// of every field kind); headers include Reflect.h, which declares.
+// the source file that defines a reflected class (it brings the conversions of every field kind);
+// headers include Reflect.h, which declares.
 
 #include <memory>
 #include <string>
@@ -13,7 +13,36 @@
 
 namespace engine {
 
-/// Builds the TypeInfo of `Cls` (derived from `Base`); used by the ENGINE_REFLECT macros.
+namespace reflect_detail {
+
+/// A field declared by Cls itself.
+template <class Cls, class T>
+class MemberAccess final : public FieldAccess {
+public:
+    explicit MemberAccess(T Cls::* member) : _member(member) {}
+    void* field(void* instance) const override { return &(static_cast<Cls*>(instance)->*_member); }
+
+private:
+    T Cls::* _member;
+};
+
+/// A field Cls inherits from Base: the instance pointer is adjusted from Cls to Base first.
+template <class Cls, class Base>
+class BaseFieldAccess final : public FieldAccess {
+public:
+    explicit BaseFieldAccess(const FieldAccess& inBase) : _inBase(inBase) {}
+    void* field(void* instance) const override {
+        return _inBase.field(static_cast<Base*>(static_cast<Cls*>(instance)));
+    }
+
+private:
+    const FieldAccess& _inBase;  // owned by Base's TypeInfo, which lives for the run
+};
+
+}  // namespace reflect_detail
+
+/// Builds the TypeInfo of `Cls` (derived from `Base`); used by the ENGINE_REFLECT macros. Each
+/// field costs one small access class; its conversions are shared by every field of its type.
 template <class Cls>
 class TypeBuilder {
 public:
@@ -21,53 +50,23 @@ public:
 
     template <class T>
     TypeBuilder& field(const char* name, T Cls::* member) {
-        using Traits = FieldTraits<T>;
         FieldInfo f;
         f.name = name;
-        f.kind = Traits::kind();
-        f.boxable = Traits::kBoxable;
-        f.toJson = [member](const void* p) { return Traits::toJson(static_cast<const Cls*>(p)->*member); };
-        f.parse = [member](const void* p, const Json& json, const ReadOptions& options) -> std::function<void(void*)> {
-            T value = Traits::fromJson(json, static_cast<const Cls*>(p)->*member, options);
-            return [member, value = std::move(value)](void* target) { static_cast<Cls*>(target)->*member = value; };
-        };
-        f.get = [member](const void* p) { return Traits::box(static_cast<const Cls*>(p)->*member); };
-        f.set = [member](void* p, const Value& v) { static_cast<Cls*>(p)->*member = Traits::unbox(v); };
-        f.copy = [member](const void* from, void* to) {
-            static_cast<Cls*>(to)->*member = static_cast<const Cls*>(from)->*member;
-        };
-        f.remapReferences = [member](void* p, const ReferenceRemap& remap) { Traits::remap(static_cast<Cls*>(p)->*member, remap); };
-        _type.addField(std::move(f));
+        f.kind = FieldTraits<T>::kind();
+        f.boxable = FieldTraits<T>::kBoxable;
+        f.ops = &reflect_detail::FieldOpsOf<T>::kOps;
+        _type.addField(std::move(f), std::make_unique<reflect_detail::MemberAccess<Cls, T>>(member));
         return *this;
     }
 
     /// Copies the base's fields, adjusting the instance pointer from Cls to Base.
     template <class Base>
     void inherit(const TypeInfo& base) {
-        for (const FieldInfo& b : base.fields()) {
-            FieldInfo f = b;
-            f.toJson = [g = b.toJson](const void* p) { return g(up<Base>(p)); };
-            f.parse = [g = b.parse](const void* p, const Json& json, const ReadOptions& options) -> std::function<void(void*)> {
-                auto store = g(up<Base>(p), json, options);
-                return [store = std::move(store)](void* target) { store(up<Base>(target)); };
-            };
-            f.get = [g = b.get](const void* p) { return g(up<Base>(p)); };
-            f.set = [g = b.set](void* p, const Value& v) { g(up<Base>(p), v); };
-            f.copy = [g = b.copy](const void* from, void* to) { g(up<Base>(from), up<Base>(to)); };
-            f.remapReferences = [g = b.remapReferences](void* p, const ReferenceRemap& remap) { g(up<Base>(p), remap); };
-            _type.addField(std::move(f));
-        }
+        for (const FieldInfo& b : base.fields())
+            _type.addField(b, std::make_unique<reflect_detail::BaseFieldAccess<Cls, Base>>(*b.access));
     }
 
 private:
-    template <class Base>
-    static const void* up(const void* p) {
-        return static_cast<const Base*>(static_cast<const Cls*>(p));
-    }
-    template <class Base>
-    static void* up(void* p) {
-        return static_cast<Base*>(static_cast<Cls*>(p));
-    }
     TypeInfo& _type;
 };
 

@@ -22,7 +22,34 @@ bool TypeInfo::isA(const TypeInfo& other) const {
     return false;
 }
 
-void TypeInfo::addField(FieldInfo field) { _fields.push_back(std::move(field)); }
+void TypeInfo::addField(FieldInfo field, std::unique_ptr<const FieldAccess> access) {
+    field.access = access.get();
+    _accesses.push_back(std::move(access));
+    _fields.push_back(std::move(field));
+}
+
+namespace {
+
+void* fieldIn(const FieldAccess* access, const void* instance) { return access->field(const_cast<void*>(instance)); }
+
+}  // namespace
+
+void FieldInfo::toJson(const void* instance, Json& out) const { ops->toJson(fieldIn(access, instance), out); }
+
+std::function<void(void*)> FieldInfo::parse(const void* instance, const Json& json, const ReadOptions& options) const {
+    auto store = ops->parse(fieldIn(access, instance), json, options);
+    return [a = access, store = std::move(store)](void* target) { store(a->field(target)); };
+}
+
+Value FieldInfo::get(const void* instance) const { return ops->get(fieldIn(access, instance)); }
+
+void FieldInfo::set(void* instance, const Value& value) const { ops->set(access->field(instance), value); }
+
+void FieldInfo::copy(const void* from, void* to) const { ops->copy(fieldIn(access, from), access->field(to)); }
+
+void FieldInfo::remapReferences(void* instance, const ReferenceRemap& remap) const {
+    ops->remapReferences(access->field(instance), remap);
+}
 
 namespace {
 
@@ -91,7 +118,7 @@ void boxMismatch(const char* expected, const Value& value) {
     throw ConversionError(std::string("expected ") + expected + ", got " + valueKindName(value));
 }
 
-Json structToJson(const TypeInfo& type, const void* instance) { return engine::toJson(type, instance); }
+void structToJson(const TypeInfo& type, const void* instance, Json& out) { out = engine::toJson(type, instance); }
 
 void structOverwrite(const TypeInfo& type, void* instance, const Json& json, const ReadOptions& options) {
     try {

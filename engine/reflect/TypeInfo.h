@@ -15,22 +15,45 @@
 
 namespace engine {
 
+/// Finds one field inside an instance of the class that declares it (made by TypeBuilder).
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    [[nodiscard]] virtual void* field(void* instance) const = 0;
+};
+
+/// What one field type does with a field's storage: one table per type (see FieldTraits.h), so a
+/// class's fields share the conversions of their types instead of each compiling its own.
+struct FieldOps {
+    void (*toJson)(const void* field, Json& out);
+    std::function<void(void*)> (*parse)(const void* field, const Json& json, const ReadOptions& options);
+    Value (*get)(const void* field);
+    void (*set)(void* field, const Value& value);
+    void (*copy)(const void* from, void* to);
+    void (*remapReferences)(void* field, const ReferenceRemap& remap);
+};
+
 /// One field. Instances are passed as `void*` pointing at the class that owns the TypeInfo.
 struct FieldInfo {
     std::string name;
     /// What the field holds, for messages ("a 32-bit integer").
     std::string kind;
     bool boxable = true;
-    std::function<Json(const void* instance)> toJson;
+    const FieldOps* ops = nullptr;
+    /// Owned by the TypeInfo the field belongs to.
+    const FieldAccess* access = nullptr;
+
+    /// Writes the field's JSON form into `out`.
+    void toJson(const void* instance, Json& out) const;
     /// Converts `json` without touching the instance and returns the step that stores it, so an
     /// object is only changed once every member has converted. Throws ConversionError.
-    std::function<std::function<void(void*)>(const void* instance, const Json& json, const ReadOptions&)> parse;
-    std::function<Value(const void* instance)> get;
-    std::function<void(void* instance, const Value& value)> set;
+    [[nodiscard]] std::function<void(void*)> parse(const void* instance, const Json& json, const ReadOptions& options) const;
+    [[nodiscard]] Value get(const void* instance) const;
+    void set(void* instance, const Value& value) const;
     /// Copies the field from one instance to another of the same class (clones).
-    std::function<void(const void* from, void* to)> copy;
+    void copy(const void* from, void* to) const;
     /// Replaces the references the field holds (clones point them into the copy).
-    std::function<void(void* instance, const ReferenceRemap& remap)> remapReferences;
+    void remapReferences(void* instance, const ReferenceRemap& remap) const;
 };
 
 class TypeInfo {
@@ -65,7 +88,7 @@ public:
     }
 
     // Filled by TypeBuilder.
-    void addField(FieldInfo field);
+    void addField(FieldInfo field, std::unique_ptr<const FieldAccess> access);
     void setFactory(std::function<std::unique_ptr<Object>()> factory) { _factory = std::move(factory); }
     void setFromObject(void* (*fromObject)(Object*)) { _fromObject = fromObject; }
 
@@ -75,6 +98,7 @@ private:
     const TypeInfo* _base;
     std::type_index _cppType;
     std::vector<FieldInfo> _fields;
+    std::vector<std::unique_ptr<const FieldAccess>> _accesses;
     std::function<std::unique_ptr<Object>()> _factory;
     void* (*_fromObject)(Object*) = nullptr;
 };

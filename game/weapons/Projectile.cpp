@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "core/VexloExtensions.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -42,6 +43,20 @@ public:
     ENGINE_REFLECT(Detailed, "Test.Detailed", Record, title, speed, ratio, mode, offset, tint, tags, range, other)
 };
 ENGINE_REFLECT_DEFINE(Detailed)
+
+// Record is not the first base (both are polymorphic), so a Record inside a Mixed sits at an
+// offset from its start.
+struct Padding {
+    virtual ~Padding() = default;
+    int64_t guard[3] = {11, 12, 13};
+};
+
+class Mixed : public Padding, public Record {
+public:
+    float weight = 2.0f;
+    ENGINE_REFLECT(Mixed, "Test.Mixed", Record, weight)
+};
+ENGINE_REFLECT_DEFINE(Mixed)
 
 class WithPrivate : public engine::Object {
 public:
@@ -269,6 +284,27 @@ TEST(ReflectionFields, CopyAndRemapReferences) {
     for (auto& f : type.fields())
         f.remapReferences(&copy, [&](engine::Object* o) { return o == &inside ? &replacement : o; });
     EXPECT_EQ(copy.other.get(), &outside);
+}
+
+TEST(ReflectionFields, InheritedFieldsAreFoundBehindAnotherBase) {
+    Mixed mixed;
+    ASSERT_NE(static_cast<void*>(static_cast<Record*>(&mixed)), static_cast<void*>(&mixed));
+    engine::overwriteFromJsonText(mixed, R"({"level": 9, "stamp": -4, "weight": 0.5})");
+    EXPECT_EQ(mixed.level, 9);
+    EXPECT_EQ(mixed.stamp, -4);
+    EXPECT_EQ(mixed.weight, 0.5f);
+    EXPECT_EQ(mixed.guard[0], 11);
+    EXPECT_EQ(mixed.guard[2], 13);
+    engine::setField(mixed, "sound", Value(false));
+    EXPECT_FALSE(mixed.sound);
+    EXPECT_EQ(std::get<int32_t>(engine::getField(mixed, "level")), 9);
+    EXPECT_EQ(engine::toJsonText(mixed), R"({"level":9,"stamp":-4,"sound":false,"weight":0.5})");
+
+    Mixed copy;
+    for (auto& f : Mixed::staticType().fields()) f.copy(&mixed, &copy);
+    EXPECT_EQ(copy.level, 9);
+    EXPECT_EQ(copy.weight, 0.5f);
+    EXPECT_EQ(copy.guard[1], 12);
 }
 
 TEST(ReflectionFields, GetAndSetByExactName) {

@@ -41,7 +41,9 @@ void LightingLook::apply() {
     const float t = _share;
     engine::RenderSettings::setAmbientLight(engine::Color::lerp(_day.ambient, _night.ambient, t));
     engine::RenderSettings::setRimLight(engine::Color::lerp(_day.rim, _night.rim, t));
-    if (engine::Light* sun = sunOf(engine::World::current())) {
+    // Found once and kept: a blend applies every frame for a second and a half.
+    if (!_sun) _sun = sunOf(engine::World::current());
+    if (engine::Light* sun = _sun.get()) {
         sun->color = engine::Color::lerp(_day.sun, _night.sun, t);
         sun->intensity = _day.sunIntensity + (_night.sunIntensity - _day.sunIntensity) * t;
     }

@@ -45,6 +45,7 @@ private:
 
     float _share = 0.0f;
     bool _isNight = false;
+    engine::Ref<engine::Light> _sun;  // the scene's directional light
 
     Vexlo::EventSubscriptions _subscriptions;
 

@@ -228,8 +228,7 @@ private:
     class SendFrame {
     public:
         SendFrame(Dispatcher& dispatcher, Table& table)
-            : _dispatcher(&dispatcher), _table(table), _keyCount(table.entries.size()), _start(table.changes),
-              _outer(dispatcher._innermostSend) {
+            : _dispatcher(&dispatcher), _table(table), _outer(dispatcher._innermostSend) {
             dispatcher._innermostSend = this;
             ++_table.activeSends;
         }
@@ -244,6 +243,12 @@ private:
         }
         SendFrame(const SendFrame&) = delete;
         SendFrame& operator=(const SendFrame&) = delete;
+        /// Records the keys of this send, before the entry by entry loop (the quick loop needs them
+        /// only if it hands over to that one).
+        void setKeys(size_t keyCount, uint64_t start) {
+            _keyCount = keyCount;
+            _start = start;
+        }
         /// False once the dispatcher is destroyed. A destroyed dispatcher is buried (its memory
         /// kept until the end of the frame); one freed during the send clears `_dispatcher`.
         [[nodiscard]] bool dispatcherAlive() const { return _dispatcher && _dispatcher->isAlive(); }
@@ -254,8 +259,8 @@ private:
         Table& _table;
         // The keys of this send are the entries present when it began: entries appended later lie
         // beyond `_keyCount`, entries removed later stay as tombstones stamped after `_start`.
-        size_t _keyCount;
-        uint64_t _start;
+        size_t _keyCount = 0;
+        uint64_t _start = 0;
         SendFrame* _outer;
         Orphans* _orphans = nullptr;  // owned; set on the outermost frame when the dispatcher died
         void releaseOrphans();
@@ -455,8 +460,9 @@ template <class TEventData>
 void Dispatcher::sendToCalls(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
                              uint64_t destructions) {
     SendFrame frame(*this, table);
-    const detail::FastCall* call = table.fastCalls.data();
-    const detail::FastCall* const end = call + table.fastCalls.size();
+    const detail::FastCall* const first = table.fastCalls.data();
+    const detail::FastCall* const end = first + table.fastCalls.size();
+    const detail::FastCall* call = first;
     // While the table stands still (so `fastCalls` stays where it is) and no object is destroyed
     // (so the sender, the dispatcher and the targets live), the loop asks nothing else. Once
     // either moves, the rest of the send goes entry by entry. There are at least two calls.
@@ -464,8 +470,8 @@ void Dispatcher::sendToCalls(engine::Object* liveSender, Table& table, Event<TEv
     do {
         invokeFast(*call++, liveSender, eventData);
         if (table.changes != start || engine::Object::destructionCount() != destructions) [[unlikely]] {
-            sendToEntries(frame, frame._keyCount - static_cast<size_t>(end - call), SenderPin::unheld(liveSender),
-                          eventData, true);
+            frame.setKeys(static_cast<size_t>(end - first), start);
+            sendToEntries(frame, static_cast<size_t>(call - first), SenderPin::unheld(liveSender), eventData, true);
             return;
         }
     } while (call != end);
@@ -495,6 +501,7 @@ void Dispatcher::sendThroughTable(engine::Object* liveSender, Table& table, Even
     }
     const SenderPin pin(liveSender);
     SendFrame frame(*this, table);
+    frame.setKeys(table.entries.size(), table.changes);
     sendToEntries(frame, 0, pin, eventData, false);
 }
 

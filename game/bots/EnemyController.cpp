@@ -139,8 +139,17 @@ void EnemyController::searchTarget() {
 }
 
 void EnemyController::searchCollectable() {
-    Physics::overlapSphere(transform().position(), _lootRange, _found, Layers::COLLECTABLE_LAYER);
-    _collectable = _found.empty() ? nullptr : &_found.front()->transform();
+    // The oldest pick-up in range (the first of the query's list, which is in creation order),
+    // kept as the search goes: no list to fill and sort.
+    struct Oldest final : OverlapVisitor {
+        Collider* found = nullptr;
+        bool visit(Collider& collider) override {
+            if (!found || collider.instanceId() < found->instanceId()) found = &collider;
+            return true;
+        }
+    } oldest;
+    Physics::overlapSphere(transform().position(), _lootRange, oldest, Layers::COLLECTABLE_LAYER);
+    _collectable = oldest.found ? &oldest.found->transform() : nullptr;
 }
 
 void EnemyController::moveTo(const Vector3& point) {

@@ -116,8 +116,6 @@ private:
     engine::Ref<engine::Transform> _targetTransform;
     bool _canFight = false;
 
-    // Reused by the searches so a frame allocates nothing once the vector has grown.
-    std::vector<engine::Collider*> _found;
 
     Vexlo::EventSubscriptions _subscriptions;
 

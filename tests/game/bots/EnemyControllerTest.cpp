@@ -138,6 +138,20 @@ TEST_F(EnemyControllerTest, ByDayItWalksToAPickUpInLootRangeAndCollectsIt) {
     EXPECT_FALSE(child(b, "Pistol").activeSelf());
 }
 
+TEST_F(EnemyControllerTest, OfSeveralPickUpsInLootRangeItHeadsForTheOldestNotTheNearest) {
+    EnemyController& b = bot({0, 0, 0});
+    SceneObject& older = spawn("templates/ShotgunPickup.prefab.json", {4, 0.5f, 0});
+    SceneObject& nearer = spawn("templates/ShotgunPickup.prefab.json", {0, 0.5f, 2});
+    startGame();
+    night(false);
+    frames(1);
+    EXPECT_EQ(b.collectableInSight(), &older.transform());
+    // Once the older one is gone, the other one is next.
+    older.setActive(false);
+    frames(1);
+    EXPECT_EQ(b.collectableInSight(), &nearer.transform());
+}
+
 TEST_F(EnemyControllerTest, AHiddenPickUpIsNotFound) {
     EnemyController& b = bot({0, 0, 0});
     SceneObject& pickup = spawn("templates/ShotgunPickup.prefab.json", {3, 0.5f, 0});

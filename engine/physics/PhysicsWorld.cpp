@@ -367,110 +367,145 @@ bool PhysicsWorld::reportsCollisions(const ColliderEntry& a, const ColliderEntry
     return a.simulated || b.simulated;
 }
 
-PhysicsWorld::PairRecord& PhysicsWorld::PairList::spare() {
-    if (count == records.size()) records.emplace_back();
-    PairRecord& record = records[count];
-    record.state.contacts.clear();
-    // Room for a full manifold at once, so a record's buffer grows once rather than by doubling.
-    record.state.contacts.reserve(MANIFOLD_CACHE_SIZE);
-    return record;
+bool PhysicsWorld::isTouching(PairKey key) const {
+    const auto it = std::lower_bound(_pairs.begin(), _pairs.end(), key,
+                                     [](const PairRecord& r, PairKey k) { return r.key < k; });
+    return it != _pairs.end() && it->key == key;
 }
 
-bool PhysicsWorld::PairList::contains(const PairKey& key) const {
-    const auto end = records.begin() + static_cast<ptrdiff_t>(count);
-    const auto it = std::lower_bound(records.begin(), end, key,
-                                     [](const PairRecord& r, const PairKey& k) { return r.key < k; });
-    return it != end && it->key == key;
+namespace {
+
+uint64_t pairKey(int older, int younger) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(older)) << 32 | static_cast<uint32_t>(younger);
 }
+
+bool touches(const btPersistentManifold& manifold) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
+        if (manifold.getContactPoint(p).getDistance() <= kTouchDistance) return true;
+    return false;
+}
+
+}  // namespace
 
 void PhysicsWorld::gatherContacts() {
-    // Filled in the spare records of the scratch list; no map and, once warm, no allocation.
-    _scratch.count = 0;
+    // Most touching pairs go on from step to step. Only their keys are gathered and sorted; the
+    // pairs that began or ended are found by one walk along the kept list, and only those build
+    // anything (an enter's contact points, a record).
+    _touches.clear();
     btDispatcher& dispatcher = _bullet->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        auto* ea = entryOf(manifold->getBody0());
-        auto* eb = entryOf(manifold->getBody1());
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const auto* ea = entryOf(manifold->getBody0());
+        const auto* eb = entryOf(manifold->getBody1());
         if (!ea || !eb) continue;
         const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
         if (!trigger && !reportsCollisions(*ea, *eb)) continue;
         if (!_settings.layersCollide(ea->layer, eb->layer)) continue;
+        if (!touches(*manifold)) continue;
         // Order each pair by creation so that callbacks run in a stable order.
-        const bool swapped = ea->collider->instanceId() > eb->collider->instanceId();
-        ColliderEntry* first = swapped ? eb : ea;
-        ColliderEntry* second = swapped ? ea : eb;
-        PairRecord& record = _scratch.spare();
-        std::vector<ContactPoint>& points = record.state.contacts;
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& mp = manifold->getContactPoint(p);
-            if (mp.getDistance() > kTouchDistance) continue;
-            // Bullet's normal points from body1 toward body0.
-            ContactPoint cp{fromBt(mp.getPositionWorldOnA()), fromBt(mp.m_normalWorldOnB), mp.getDistance(), ea->collider,
-                            eb->collider};
-            if (swapped) {
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-            }
-            points.push_back(cp);
-        }
-        if (points.empty()) continue;
-        record.key = {first->collider->instanceId(), second->collider->instanceId()};
-        record.manifold = i;
-        record.state.a = first->collider;
-        record.state.b = second->collider;
-        record.state.trigger = trigger;
-        auto velocityOf = [](const ColliderEntry& e) {
-            const auto* body = asBody(e.object.get());
-            return body ? fromBt(body->getLinearVelocity()) : Vector3(0.0f);
-        };
-        record.state.relativeVelocity = velocityOf(*second) - velocityOf(*first);
-        ++_scratch.count;
+        const int idA = ea->collider->instanceId(), idB = eb->collider->instanceId();
+        const bool swapped = idA > idB;
+        _touches.push_back({swapped ? pairKey(idB, idA) : pairKey(idA, idB), i, trigger, swapped});
     }
-    auto& current = _scratch.records;
-    const auto currentEnd = current.begin() + static_cast<ptrdiff_t>(_scratch.count);
-    std::sort(current.begin(), currentEnd, [](const PairRecord& x, const PairRecord& y) {
+    std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) {
         return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
     });
-    // One record per pair: the first manifold's.
-    size_t unique = 0;
-    for (size_t i = 0; i < _scratch.count; ++i) {
-        if (unique > 0 && current[unique - 1].key == current[i].key) continue;
-        if (unique != i) std::swap(current[unique], current[i]);
-        ++unique;
-    }
-    _scratch.count = unique;
 
-    // Both lists are sorted: one walk each finds the pairs that began, then those that ended.
-    const std::vector<PairRecord>& before = _pairs.records;
-    for (size_t i = 0, j = 0; i < _scratch.count; ++i) {
-        while (j < _pairs.count && before[j].key < current[i].key) ++j;
-        if (j == _pairs.count || before[j].key != current[i].key)
-            queue(current[i].state.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, current[i], false);
+    // One walk along this step's pairs (the first manifold of each) and the kept ones finds what
+    // began and what ended; a pair that goes on only takes this step's trigger flag.
+    _beganTouches.clear();
+    _endedPairs.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < _touches.size(); ++i) {
+        const Touch& touch = _touches[i];
+        if (i > 0 && _touches[i - 1].key == touch.key) continue;
+        while (kept < _pairs.size() && _pairs[kept].key < touch.key) _endedPairs.push_back(kept++);
+        if (kept < _pairs.size() && _pairs[kept].key == touch.key)
+            _pairs[kept++].trigger = touch.trigger;
+        else
+            _beganTouches.push_back(i);
     }
-    for (size_t j = 0, i = 0; j < _pairs.count; ++j) {
-        while (i < _scratch.count && current[i].key < before[j].key) ++i;
-        if (i == _scratch.count || current[i].key != before[j].key)
-            queue(before[j].state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, before[j], true);
+    while (kept < _pairs.size()) _endedPairs.push_back(kept++);
+    if (_beganTouches.empty() && _endedPairs.empty()) return;
+
+    // Enters first, then exits, each in key order; then the kept list is merged anew.
+    _mergedPairs.clear();
+    size_t from = 0;
+    size_t ended = 0;
+    auto keepUpTo = [&](size_t end) {
+        for (; from < end; ++from) {
+            if (ended < _endedPairs.size() && _endedPairs[ended] == from) {
+                ++ended;
+                continue;
+            }
+            _mergedPairs.push_back(std::move(_pairs[from]));
+        }
+    };
+    for (size_t began : _beganTouches) {
+        const Touch& touch = _touches[began];
+        const auto at = std::lower_bound(_pairs.begin() + static_cast<ptrdiff_t>(from), _pairs.end(), touch.key,
+                                         [](const PairRecord& r, PairKey k) { return r.key < k; });
+        keepUpTo(static_cast<size_t>(at - _pairs.begin()));
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(touch.manifold);
+        PairRecord& record = _mergedPairs.emplace_back();
+        record.key = touch.key;
+        record.a = entryOf(touch.swapped ? manifold->getBody1() : manifold->getBody0())->collider;
+        record.b = entryOf(touch.swapped ? manifold->getBody0() : manifold->getBody1())->collider;
+        record.trigger = touch.trigger;
+        queueEnter(touch, record);
     }
-    std::swap(_pairs, _scratch);
+    // The ended records are still in place (only kept ones were moved out).
+    for (size_t e : _endedPairs) queueExit(_pairs[e]);
+    keepUpTo(_pairs.size());
+    std::swap(_pairs, _mergedPairs);
 }
 
-void PhysicsWorld::queue(ContactKind kind, const PairRecord& record, bool ended) {
+void PhysicsWorld::queueEnter(const Touch& touch, const PairRecord& record) {
     // Assigned member by member into a reused slot, so that its contact buffer is reused too.
     if (_pendingCount == _pending.size()) _pending.emplace_back();
     PendingContact& pending = _pending[_pendingCount++];
-    pending.kind = kind;
+    pending.kind = touch.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
     pending.key = record.key;
-    pending.pair.a = record.state.a;
-    pending.pair.b = record.state.b;
-    pending.pair.trigger = record.state.trigger;
-    if (ended) {
-        pending.pair.contacts.clear();
-        pending.pair.relativeVelocity = Vector3(0.0f);
-    } else {
-        pending.pair.contacts.assign(record.state.contacts.begin(), record.state.contacts.end());
-        pending.pair.relativeVelocity = record.state.relativeVelocity;
+    pending.pair.a = record.a;
+    pending.pair.b = record.b;
+    pending.pair.trigger = record.trigger;
+    std::vector<ContactPoint>& points = pending.pair.contacts;
+    points.clear();
+    const btPersistentManifold* manifold = _bullet->dispatcher.getManifoldByIndexInternal(touch.manifold);
+    const ColliderEntry* ea = entryOf(manifold->getBody0());
+    const ColliderEntry* eb = entryOf(manifold->getBody1());
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+        const btManifoldPoint& mp = manifold->getContactPoint(p);
+        if (mp.getDistance() > kTouchDistance) continue;
+        // Bullet's normal points from body1 toward body0.
+        ContactPoint cp{fromBt(mp.getPositionWorldOnA()), fromBt(mp.m_normalWorldOnB), mp.getDistance(), ea->collider,
+                        eb->collider};
+        if (touch.swapped) {
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+        }
+        points.push_back(cp);
     }
+    auto velocityOf = [](const ColliderEntry& e) {
+        const auto* body = asBody(e.object.get());
+        return body ? fromBt(body->getLinearVelocity()) : Vector3(0.0f);
+    };
+    const ColliderEntry& first = touch.swapped ? *eb : *ea;
+    const ColliderEntry& second = touch.swapped ? *ea : *eb;
+    pending.pair.relativeVelocity = velocityOf(second) - velocityOf(first);
+}
+
+void PhysicsWorld::queueExit(const PairRecord& record) {
+    if (_pendingCount == _pending.size()) _pending.emplace_back();
+    PendingContact& pending = _pending[_pendingCount++];
+    // An exit carries the pair without contact points.
+    pending.kind = record.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
+    pending.key = record.key;
+    pending.pair.a = record.a;
+    pending.pair.b = record.b;
+    pending.pair.trigger = record.trigger;
+    pending.pair.contacts.clear();
+    pending.pair.relativeVelocity = Vector3(0.0f);
 }
 
 // ---- contact delivery -----------------------------------------------------------------------
@@ -494,26 +529,28 @@ void PhysicsWorld::endContactsOf(Collider& collider) {
     std::vector<PendingContact>& ended = *_endedBuffers[_endingDepth];
     size_t endedCount = 0;
     size_t kept = 0;
-    for (size_t i = 0; i < _pairs.count; ++i) {
-        PairRecord& record = _pairs.records[i];
-        if (record.state.a.get() == &collider || record.state.b.get() == &collider) {
+    // The key holds both instance ids: no need to look at the colliders of every pair.
+    const auto id = static_cast<uint32_t>(collider.instanceId());
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        PairRecord& record = _pairs[i];
+        if (static_cast<uint32_t>(record.key >> 32) == id || static_cast<uint32_t>(record.key) == id) {
             if (endedCount == ended.size()) ended.emplace_back();
             // An exit carries the pair without contact points.
             PendingContact& contact = ended[endedCount++];
-            contact.kind = record.state.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
+            contact.kind = record.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
             contact.key = record.key;
-            contact.pair.a = record.state.a;
-            contact.pair.b = record.state.b;
-            contact.pair.trigger = record.state.trigger;
+            contact.pair.a = record.a;
+            contact.pair.b = record.b;
+            contact.pair.trigger = record.trigger;
             contact.pair.contacts.clear();
             contact.pair.relativeVelocity = Vector3(0.0f);
             continue;
         }
-        // Kept pairs close up in order; the removed ones become spares.
-        if (kept != i) std::swap(_pairs.records[kept], record);
+        // Kept pairs close up in order.
+        if (kept != i) _pairs[kept] = std::move(record);
         ++kept;
     }
-    _pairs.count = kept;
+    _pairs.resize(kept);
     ++_endingDepth;
     struct Depth {
         size_t& depth;
@@ -528,9 +565,9 @@ void PhysicsWorld::deliver(const PendingContact& contact) {
     if (!a || !b) return;
     const bool enter = contact.kind == ContactKind::TriggerEnter || contact.kind == ContactKind::CollisionEnter;
     // An enter whose contact already ended (a collider left during an earlier callback) is dropped.
-    if (enter && !_pairs.contains(contact.key)) return;
+    if (enter && !isTouching(contact.key)) return;
     deliverSide(*a, *b, contact.kind, contact.pair, true);
-    if (enter && !_pairs.contains(contact.key)) return;
+    if (enter && !isTouching(contact.key)) return;
     if (Collider* bb = contact.pair.b.get(); bb && contact.pair.a.get()) deliverSide(*bb, *a, contact.kind, contact.pair, false);
 }
 

@@ -2,6 +2,7 @@
 // The Bullet world behind Physics, Collider and Rigidbody: one per engine, an engine service.
 // Internal to engine/physics; the rest of the code uses Physics.h.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -90,31 +91,34 @@ public:
 
 private:
     enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+    /// A pair of colliders, the older (smaller instance id) in the high half: sorting by key
+    /// orders pairs by their older collider, then by the younger.
+    using PairKey = uint64_t;
     struct PairState {
         Ref<Collider> a, b;
         bool trigger = false;
         std::vector<ContactPoint> contacts;  // normals point from b toward a
         Vector3 relativeVelocity{0.0f};      // velocity of b relative to a
     };
-    using PairKey = std::pair<int, int>;
     struct PendingContact {
         ContactKind kind = ContactKind::TriggerEnter;
-        PairKey key;
+        PairKey key = 0;
         PairState pair;
     };
+    /// A touching pair, kept from the step it began to the step it ended (sorted by key). Only
+    /// what its exit needs: contact points are read from the manifold when it begins.
     struct PairRecord {
-        PairKey key;
-        PairState state;
-        int manifold = 0;  // which of the step's manifolds it came from (first one wins)
+        PairKey key = 0;
+        Ref<Collider> a, b;
+        bool trigger = false;
     };
-    /// Touching pairs sorted by key. Records from `count` on are spare: they keep their contact
-    /// buffers, so that a steady run of steps allocates nothing.
-    struct PairList {
-        std::vector<PairRecord> records;
-        size_t count = 0;
-        /// The spare record at `count`, its contacts cleared; counted by `++count`.
-        PairRecord& spare();
-        [[nodiscard]] bool contains(const PairKey& key) const;
+    /// A manifold of this step with at least one touching point; a few plain values, so that
+    /// sorting a step's worth of them is cheap.
+    struct Touch {
+        PairKey key = 0;
+        int manifold = 0;  // index among the dispatcher's manifolds; the first one of a pair wins
+        bool trigger = false;
+        bool swapped = false;  // the manifold's first body is the pair's younger collider
     };
     /// Reused buffers of one delivery; one set per nesting level (callbacks may end contacts).
     struct DeliveryBuffers {
@@ -127,8 +131,10 @@ private:
     void extract(ColliderEntry& entry);
     void syncEntry(ColliderEntry& entry, bool force);
     void gatherContacts();
+    [[nodiscard]] bool isTouching(PairKey key) const;
+    void queueEnter(const Touch& touch, const PairRecord& record);
+    void queueExit(const PairRecord& record);
     void endContactsOf(Collider& collider);
-    void queue(ContactKind kind, const PairRecord& record, bool ended);
     void deliver(const PendingContact& contact);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);
     [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
@@ -138,8 +144,11 @@ private:
     std::vector<btCollisionObject*> _overlapCandidates;
     PhysicsSettings _settings;
     std::vector<std::unique_ptr<ColliderEntry>> _entries;
-    PairList _pairs;    // touching after the last step
-    PairList _scratch;  // this step's, while it is being gathered
+    std::vector<PairRecord> _pairs;        // touching after the last step, sorted by key
+    std::vector<PairRecord> _mergedPairs;  // the next _pairs while a step's changes are merged in
+    std::vector<Touch> _touches;           // this step's touching manifolds, while gathered
+    std::vector<size_t> _beganTouches;     // indices into _touches of the pairs this step began
+    std::vector<size_t> _endedPairs;       // indices into _pairs of the pairs this step ended
     std::vector<PendingContact> _pending, _due;  // reused; only the first _pendingCount are queued
     size_t _pendingCount = 0;
     std::vector<std::unique_ptr<DeliveryBuffers>> _deliveryBuffers;

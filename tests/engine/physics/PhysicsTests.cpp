@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -474,4 +476,127 @@ TEST(PhysicsSettingsTest, TheGamesDocumentNamesItsLayers) {
     const std::pair<const char*, int> layers[] = {{"Player", 7}, {"Collectable", 9}, {"HitBox", 10}, {"Enemy", 11}, {"Building", 13}};
     for (const auto& [name, layer] : layers) EXPECT_EQ(settings.nameToLayer(name), layer) << name;
     EXPECT_THROW(settings.loadFile(std::string(assets) + "/settings/missing.json"), EngineError);
+}
+
+namespace {
+
+// Appends "self:Kind:other" for each contact callback of its object to a log shared by all.
+class SharedContactLog : public Component {
+public:
+    // Shared, so that it outlives the test body: the engine's teardown still ends contacts.
+    std::shared_ptr<std::vector<std::string>> log;
+    void onTriggerEnter(Collider& other) override { add("TriggerEnter", other); }
+    void onTriggerExit(Collider& other) override { add("TriggerExit", other); }
+    void onCollisionEnter(const Collision& c) override { add("CollisionEnter", *c.collider); }
+    void onCollisionExit(const Collision& c) override { add("CollisionExit", *c.collider); }
+
+private:
+    void add(const char* kind, const Collider& other) { log->push_back(name() + ":" + kind + ":" + other.name()); }
+};
+
+}  // namespace
+
+// Spheres touch exactly when their centres are no farther apart than their radii added up, so the
+// touching pairs of every step are known here. Kinematic spheres (half of them triggers) wander
+// among static trigger zones, and now and then one is switched off and on again. After every step
+// the log must hold, for the pairs that began, the enters in the order of the pair (older collider
+// first, then by the younger), each told to the older side and then the younger one; then the
+// exits of the pairs that ended, in the same order; a collider switched off ends its pairs at once.
+TEST_F(PhysicsTest, ContactEventsFollowTheTouchingPairsStepByStep) {
+    struct Ball {
+        SceneObject* object;
+        SphereCollider* collider;
+        float radius;
+        bool moves, trigger;
+    };
+    auto sharedLog = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& log = *sharedLog;
+    std::vector<std::string> expected;
+    std::vector<Ball> balls;
+    auto add = [&](const std::string& name, Vector3 at, float radius, bool moves, bool trigger) {
+        SceneObject& o = sphere(name, at, radius);
+        auto* collider = o.getComponent<SphereCollider>();
+        collider->setTrigger(trigger);
+        if (moves) o.addComponent<Rigidbody>().setKinematic(true);
+        o.addComponent<SharedContactLog>().log = sharedLog;
+        balls.push_back({&o, collider, radius, moves, trigger});
+    };
+    for (int i = 0; i < 5; ++i)
+        add("Zone" + std::to_string(i), {static_cast<float>(i % 3) * 3.0f - 3.0f, 0, static_cast<float>(i / 3) * 3.0f}, 1.2f,
+            false, true);
+    for (int i = 0; i < 8; ++i) add("Ball" + std::to_string(i), {20.0f + static_cast<float>(i) * 3.0f, 0, 20}, 0.6f, true, i % 2 == 0);
+
+    // A pair reports when one side is a trigger and one side moves; both in the world.
+    auto touching = [&](size_t i, size_t j) {
+        const Ball &a = balls[i], &b = balls[j];
+        if (!a.collider->isInWorld() || !b.collider->isInWorld()) return false;
+        if (!(a.trigger || b.trigger) || !(a.moves || b.moves)) return false;
+        return glm::distance(a.object->transform().position(), b.object->transform().position()) <= a.radius + b.radius;
+    };
+    // Pairs as (older, younger) indices; balls were made in creation order.
+    using Pair = std::pair<size_t, size_t>;
+    std::vector<Pair> before;
+    auto expect = [&](const std::vector<Pair>& pairs, const char* kind) {
+        for (const auto& [i, j] : pairs) {
+            const std::string a = balls[i].object->name(), b = balls[j].object->name();
+            expected.push_back(a + ":" + kind + ":" + b);
+            expected.push_back(b + ":" + kind + ":" + a);
+        }
+    };
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> spot(-5.0f, 5.0f);
+    std::uniform_int_distribution<int> pick(5, 12);
+    // No pair may sit within a hair of touching, where the float sums could go either way.
+    auto clearOfEdges = [&] {
+        for (size_t i = 0; i < balls.size(); ++i)
+            for (size_t j = i + 1; j < balls.size(); ++j) {
+                const float gap = glm::distance(balls[i].object->transform().position(), balls[j].object->transform().position()) -
+                                  balls[i].radius - balls[j].radius;
+                if (std::abs(gap) < 0.02f) return false;
+            }
+        return true;
+    };
+    int switchedOff = -1;
+    for (int stepIndex = 0; stepIndex < 300; ++stepIndex) {
+        if (stepIndex % 7 == 3) {
+            if (switchedOff >= 0) {
+                balls[static_cast<size_t>(switchedOff)].collider->setEnabled(true);
+                switchedOff = -1;
+            } else {
+                switchedOff = pick(random);
+                std::vector<Pair> ended;
+                for (const Pair& p : before)
+                    if (static_cast<int>(p.first) == switchedOff || static_cast<int>(p.second) == switchedOff) ended.push_back(p);
+                balls[static_cast<size_t>(switchedOff)].collider->setEnabled(false);
+                expect(ended, "TriggerExit");
+                std::erase_if(before, [&](const Pair& p) { return std::find(ended.begin(), ended.end(), p) != ended.end(); });
+                ASSERT_EQ(log, expected) << "switching off at step " << stepIndex;
+            }
+        }
+        // Most balls take a short step; one jumps anywhere, so pairs also end and begin at once.
+        do {
+            for (size_t i = 5; i < balls.size(); ++i) {
+                Transform& t = balls[i].object->transform();
+                const bool jump = static_cast<int>(i) == pick(random);
+                const Vector3 p = jump ? Vector3(spot(random), 0, spot(random)) : t.position() + Vector3(spot(random), 0, spot(random)) * 0.1f;
+                t.setPosition({std::clamp(p.x, -6.0f, 6.0f), 0, std::clamp(p.z, -6.0f, 6.0f)});
+            }
+        } while (!clearOfEdges());
+        fixedSteps(1);
+
+        std::vector<Pair> now, began, ended;
+        for (size_t i = 0; i < balls.size(); ++i)
+            for (size_t j = i + 1; j < balls.size(); ++j)
+                if (touching(i, j)) now.push_back({i, j});
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(began));
+        std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(ended));
+        expect(began, "TriggerEnter");
+        expect(ended, "TriggerExit");
+        ASSERT_EQ(log, expected) << "after step " << stepIndex;
+        before = now;
+    }
+    // The walk has to have exercised the bookkeeping: many pairs began and ended.
+    EXPECT_GT(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find(":TriggerExit:") != std::string::npos; }),
+              100);
 }

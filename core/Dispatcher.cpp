@@ -37,7 +37,9 @@ void ListenerTable::append(engine::Object* key, const std::type_info& type, std:
     entry.describe = describe;
     entry.refreshFastType();
     ++liveCount;
-    ++changes;
+    changed();
+    // Room for the entry's call too, so that the send that rebuilds the calls allocates nothing.
+    fastCalls.reserve(entries.capacity());
 }
 
 void ListenerTable::replaceCalls(ListenerEntry& entry, CallList calls) {
@@ -48,11 +50,12 @@ void ListenerTable::replaceCalls(ListenerEntry& entry, CallList calls) {
     }
     entry.calls = std::move(calls);
     entry.refreshFastType();
+    changed();
 }
 
 void ListenerTable::erase(ListenerEntry& entry) {
     --liveCount;
-    ++changes;
+    changed();
     if (activeSends > 0) {
         // A tombstone: sends walking the array by index find it in place. Its text is taken now,
         // while the key is surely alive.
@@ -68,9 +71,32 @@ void ListenerTable::erase(ListenerEntry& entry) {
 
 void ListenerTable::compact() {
     std::erase_if(entries, [](const ListenerEntry& e) { return e.removed(); });
+    changed();
     changedInSend = false;
     retiredCalls.clear();
     removedKeyTexts.clear();
+}
+
+void ListenerTable::rebuildCalls(uint64_t destructions) {
+    fastType = nullptr;
+    callsBuiltAt = changes;
+    targetsAliveAt = destructions;
+    fastCalls.clear();
+    if (entries.empty()) return;
+    const std::type_info* type = entries.front().fastType;
+    for (const ListenerEntry& entry : entries) {
+        // Tombstones, handler lists, free functions, other data types and destroyed targets take
+        // the general path.
+        const BoundCall& call = entry.calls.single();
+        if (!type || entry.fastType != type || !call.liveness->object) {
+            fastCalls.clear();
+            return;
+        }
+        FastCall& fast = fastCalls.emplace_back();
+        fast.target = call.target;
+        std::memcpy(fast.method, call.method, sizeof fast.method);
+    }
+    fastType = type;
 }
 
 EventNames::Slot& EventNames::findOrInsert(std::string_view name, size_t hash) {
@@ -106,14 +132,12 @@ Dispatcher::~Dispatcher() {
     if (!_innermostSend) return;
     // Destroyed by a handler: the running sends still hold its tables. Every frame learns that the
     // dispatcher is gone; the outermost one frees the tables when it ends.
-    static const engine::ObjectLiveness dead;
     auto orphans = std::make_unique<Orphans>();
     orphans->names = std::move(_names);
     orphans->detached = std::move(_detached);
     SendFrame* outermost = _innermostSend;
     for (SendFrame* f = _innermostSend; f; f = f->_outer) {
         f->_dispatcher = nullptr;
-        f->_liveness = &dead;
         outermost = f;
     }
     outermost->_orphans = orphans.release();
@@ -168,7 +192,7 @@ void Dispatcher::nullcheckOperation(const std::string& eventName) {
     if (old.activeSends == 0) {
         std::erase_if(old.entries, [&](const detail::ListenerEntry& e) { return !keep(e); });
         old.liveCount = old.entries.size();
-        ++old.changes;
+        old.changed();
         if (old.liveCount == 0) unlist(*slot);
         return;
     }
@@ -178,6 +202,7 @@ void Dispatcher::nullcheckOperation(const std::string& eventName) {
     for (const auto& e : old.entries)
         if (keep(e)) purged->entries.push_back(e);
     purged->liveCount = purged->entries.size();
+    purged->fastCalls.reserve(purged->entries.size());
     old.retired = true;
     _detached.push_back(std::move(slot->table));
     slot->table = std::move(purged);

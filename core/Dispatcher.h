@@ -10,7 +10,9 @@
 // Layout (see docs/ARCHITECTURE.md): each event name owns a flat array of entries holding the
 // bound calls inline. While sends walk a table, a removed entry stays in place as a tombstone
 // and new entries are appended, so a send walks the array by index and needs no snapshot.
-// Sending and re-registering under a known name allocate nothing.
+// Beside the entries, a table keeps a compact array of their calls (target and method) that
+// sends run straight through while neither the table nor any object has changed since it was
+// built. Sending and re-registering under a known name allocate nothing.
 
 #include <cstdint>
 #include <cstring>
@@ -51,11 +53,24 @@ struct ListenerEntry {
     }
 };
 
+/// The call of a live entry holding one method call, as the send loop makes it.
+struct FastCall {
+    engine::Object* target = nullptr;
+    alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+};
+
 /// The listener entries of one event name, in insertion order.
 struct ListenerTable {
+    // Read first by every send. `fastType` is set while `fastCalls` holds, in entry order, the call of
+    // every entry, each entry being one method call of that data type whose target was alive when
+    // the destruction count was `targetsAliveAt`; any change of the table clears it.
+    const std::type_info* fastType = nullptr;
+    uint64_t targetsAliveAt = 0;
+    uint64_t changes = 0;  // changes so far; a send compares removal stamps with it
+    std::vector<FastCall> fastCalls;
     std::vector<ListenerEntry> entries;  // tombstones only while sends run
     size_t liveCount = 0;
-    uint64_t changes = 0;  // structural changes so far; a send compares removal stamps with it
+    uint64_t callsBuiltAt = ~uint64_t{0};  // `changes` when `fastCalls` was last built
     int activeSends = 0;
     bool retired = false;       // no longer under its name; freed when its last send ends
     bool changedInSend = false;  // holds tombstones or kept lists to drop when the sends end
@@ -73,6 +88,18 @@ struct ListenerTable {
     void erase(ListenerEntry& entry);
     /// Drops tombstones and kept lists; only when no send runs.
     void compact();
+    /// Counts a change of the entries: sends running on the table notice it, `fastCalls` is stale.
+    void changed() {
+        ++changes;
+        fastType = nullptr;
+    }
+    /// True when `fastCalls` may be out of date: the entries changed or some object was destroyed
+    /// since it was built.
+    [[nodiscard]] bool callsStale(uint64_t destructions) const {
+        return callsBuiltAt != changes || targetsAliveAt != destructions;
+    }
+    /// Builds `fastCalls` anew; `fastType` is set again when every entry qualifies.
+    void rebuildCalls(uint64_t destructions);
 };
 
 /// Every event name used so far, each with its table (open addressing, power-of-two size).
@@ -161,7 +188,17 @@ public:
 
     /// Global send (every listener of the name) or, with `localPropagation`, only the sender's own entry.
     template <class TEventData>
-    [[gnu::always_inline]] inline void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation);
+    [[gnu::always_inline]] inline void dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation) {
+        engine::Object* const liveSender = sender && sender->isAlive() ? sender : nullptr;
+        send(liveSender, !liveSender || SenderPin::staysInMemory(*liveSender), eventData, localPropagation);
+    }
+    /// The same from the scene object of a live component (the sending helpers check it): a
+    /// component is destroyed before or with its scene object, so the sender is known to live.
+    template <class TEventData>
+    [[gnu::always_inline]] inline void dispatchFromLiveSender(engine::SceneObject& sender, Event<TEventData>& eventData,
+                                                              bool localPropagation) {
+        send(&sender, true, eventData, localPropagation);
+    }
 
     /// Sends to the sender scene object's entry, then to each ancestor's, nearest first, until a
     /// handler sets stopPropagate. Global handlers are never reached.
@@ -191,8 +228,7 @@ private:
     class SendFrame {
     public:
         SendFrame(Dispatcher& dispatcher, Table& table)
-            : _dispatcher(&dispatcher), _liveness(dispatcher.liveness().get()), _table(table),
-              _outer(dispatcher._innermostSend) {
+            : _dispatcher(&dispatcher), _table(table), _outer(dispatcher._innermostSend) {
             dispatcher._innermostSend = this;
             ++_table.activeSends;
         }
@@ -207,17 +243,55 @@ private:
         }
         SendFrame(const SendFrame&) = delete;
         SendFrame& operator=(const SendFrame&) = delete;
-        /// False once the dispatcher is destroyed (its memory may outlive that a little).
-        [[nodiscard]] bool dispatcherAlive() const { return _liveness->object != nullptr; }
+        /// Records the keys of this send, before the entry by entry loop (the quick loop needs them
+        /// only if it hands over to that one).
+        void setKeys(size_t keyCount, uint64_t start) {
+            _keyCount = keyCount;
+            _start = start;
+        }
+        /// False once the dispatcher is destroyed. A destroyed dispatcher is buried (its memory
+        /// kept until the end of the frame); one freed during the send clears `_dispatcher`.
+        [[nodiscard]] bool dispatcherAlive() const { return _dispatcher && _dispatcher->isAlive(); }
 
     private:
         friend class Dispatcher;
-        Dispatcher* _dispatcher;
-        const engine::ObjectLiveness* _liveness;  // the dispatcher's, or a dead one once it is gone
+        Dispatcher* _dispatcher;  // null once the dispatcher's memory is gone
         Table& _table;
+        // The keys of this send are the entries present when it began: entries appended later lie
+        // beyond `_keyCount`, entries removed later stay as tombstones stamped after `_start`.
+        size_t _keyCount = 0;
+        uint64_t _start = 0;
         SendFrame* _outer;
         Orphans* _orphans = nullptr;  // owned; set on the outermost frame when the dispatcher died
         void releaseOrphans();
+    };
+
+    /// The sender as a send hands it to each handler: itself while it lives, null once destroyed
+    /// (null throughout for a sender destroyed before the send). A scene object needs no reference
+    /// for that: destroyed, it is buried (its memory kept until the end of the frame), so it can
+    /// still be asked. Any other object is held by a weak reference, as its owner may free it
+    /// during the send.
+    class SenderPin {
+    public:
+        explicit SenderPin(engine::Object* liveSender) : _sender(liveSender) {
+            if (liveSender && !staysInMemory(*liveSender)) _held = liveSender;
+        }
+        /// For a sender known to stay in memory until the send ends (or null): holds nothing.
+        static SenderPin unheld(engine::Object* liveSender) { return SenderPin(liveSender, Unheld{}); }
+        /// True for a scene object (the sending helpers' senders); other types are not asked.
+        static bool staysInMemory(const engine::Object& sender) {
+            return &typeid(sender) == &typeid(engine::SceneObject);
+        }
+        [[nodiscard]] engine::Object* get() const {
+            if (_held.wasSet()) return _held.get();
+            return _sender && _sender->isAlive() ? _sender : nullptr;
+        }
+
+    private:
+        struct Unheld {};
+        SenderPin(engine::Object* liveSender, Unheld) : _sender(liveSender) {}
+        engine::Object* _sender;
+        engine::Ref<engine::Object> _held;
     };
 
     /// The table listed under the name, else null.
@@ -251,29 +325,43 @@ private:
     template <class TEventData>
     void propagateRecursively(engine::Object* sender, Table& table, engine::SceneObject* listener,
                               Event<TEventData>& eventData);
-    /// Runs an entry's calls when its data type matches; false (nothing run) otherwise.
-    template <class TEventData>
-    static bool invokeIfMatching(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
+    /// Runs an entry's calls when its data type matches; false (nothing run) otherwise. `Sender`
+    /// is a Ref or a SenderPin: each call is given the sender as it is then.
+    template <class TEventData, class Sender>
+    static bool invokeIfMatching(const detail::ListenerEntry& entry, const Sender& sender,
                                  Event<TEventData>& eventData);
+    template <class TEventData, class Sender>
+    static void invokeEntry(const detail::ListenerEntry& entry, const Sender& sender, Event<TEventData>& eventData);
+    /// The call of a table whose `fastCalls` are current: its target is known to be alive.
     template <class TEventData>
-    static void invokeEntry(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
-                            Event<TEventData>& eventData);
-    /// A tombstone, a handler list, a free function or another data type: the rare cases of a
-    /// global send.
-    /// Every send but the commonest one.
+    static void invokeFast(const detail::FastCall& call, engine::Object* sender, Event<TEventData>& eventData) {
+        typename EventHandler<TEventData>::Method method;
+        std::memcpy(&method, call.method, sizeof(method));
+        (call.target->*method)(sender, eventData);
+    }
+    /// A send from `liveSender` (null for a destroyed sender). `senderStaysInMemory`: the sender
+    /// can be asked whether it lives until the send ends without holding a reference to it.
     template <class TEventData>
-    [[gnu::noinline]] void sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
+    [[gnu::always_inline]] inline void send(engine::Object* liveSender, bool senderStaysInMemory,
+                                            Event<TEventData>& eventData, bool localPropagation);
+    /// A global send to a table whose `fastCalls` are current, with more than one call, from a
+    /// sender that stays in memory.
+    template <class TEventData>
+    [[gnu::noinline]] void sendToCalls(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
+                                       uint64_t destructions);
+    /// Every other send: a local one, or one to a table whose `fastCalls` are stale or do not cover
+    /// it (handler lists, free functions, other data types, destroyed targets, tombstones).
+    template <class TEventData>
+    [[gnu::noinline]] void sendThroughTable(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
                                             bool localPropagation);
-    /// The rest of a global send once some object has been destroyed during it: the dispatcher
-    /// and the sender are checked before every entry.
+    /// The entry by entry loop of a global send, from the key at `from` on. `careful` checks the
+    /// dispatcher before every entry (once the table changed or an object was destroyed).
     template <class TEventData>
-    [[gnu::noinline]] static void sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
-                                                const engine::Ref<engine::Object>& sender,
-                                                Event<TEventData>& eventData);
+    static void sendToEntries(const SendFrame& frame, size_t from, const SenderPin& sender,
+                              Event<TEventData>& eventData, bool careful);
     template <class TEventData>
     [[gnu::noinline]] static void sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
-                                                      const engine::Ref<engine::Object>& sender,
-                                                      Event<TEventData>& eventData);
+                                                      const SenderPin& sender, Event<TEventData>& eventData);
     static void logMismatch(const char* where, const detail::ListenerEntry& entry);
     static void logRemovedDuringSend(const Table& table, size_t index);
 
@@ -319,9 +407,8 @@ void Dispatcher::remove(const std::string& eventName, engine::Object* listener,
     if (table.liveCount == 0) unlist(*slot);
 }
 
-template <class TEventData>
-void Dispatcher::invokeEntry(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
-                             Event<TEventData>& eventData) {
+template <class TEventData, class Sender>
+void Dispatcher::invokeEntry(const detail::ListenerEntry& entry, const Sender& sender, Event<TEventData>& eventData) {
     // A sender destroyed at once by an earlier handler is passed as null.
     if (!entry.calls.onHeap()) {
         if (entry.calls.empty()) return;
@@ -335,8 +422,8 @@ void Dispatcher::invokeEntry(const detail::ListenerEntry& entry, const engine::R
         EventHandler<TEventData>::invokeCall(call->view(), sender.get(), eventData);
 }
 
-template <class TEventData>
-bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const engine::Ref<engine::Object>& sender,
+template <class TEventData, class Sender>
+bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const Sender& sender,
                                   Event<TEventData>& eventData) {
     if (!entry.holds(typeid(TEventData))) return false;
     invokeEntry(entry, sender, eventData);
@@ -344,78 +431,109 @@ bool Dispatcher::invokeIfMatching(const detail::ListenerEntry& entry, const engi
 }
 
 template <class TEventData>
-void Dispatcher::dispatch(engine::Object* sender, Event<TEventData>& eventData, bool localPropagation) {
-    // Inlined into the senders: the commonest send goes straight to its call.
+void Dispatcher::send(engine::Object* liveSender, bool senderStaysInMemory, Event<TEventData>& eventData,
+                      bool localPropagation) {
+    // Inlined into the senders: the commonest sends go straight to their calls.
     Table* found = listedTable(eventData);
     if (!found) return;
     Table& table = *found;
-    // The commonest send: one listener holding one method call. Nothing can destroy the sender
-    // before that only call, and nothing of the table is read once it is made, so the send needs
-    // neither a weak reference to the sender nor a frame guarding the table.
-    if (!localPropagation && table.entries.size() == 1 && table.entries.front().fastType == &typeid(TEventData))
-        [[likely]] {
-        engine::Object* const liveSender = sender && sender->isAlive() ? sender : nullptr;
-        EventHandler<TEventData>::invokeMethod(table.entries.front().calls.single().view(), liveSender, eventData);
-        return;
-    }
-    sendThroughTable(sender, table, eventData, localPropagation);
-}
-
-template <class TEventData>
-void Dispatcher::sendThroughTable(engine::Object* sender, Table& table, Event<TEventData>& eventData,
-                                  bool localPropagation) {
-    const std::type_info& type = typeid(TEventData);
-    const engine::Ref<engine::Object> senderRef(sender);
-    SendFrame frame(*this, table);
-
-    if (localPropagation) {
-        const detail::ListenerEntry* entry = table.find(sender);
-        if (entry && !invokeIfMatching(*entry, senderRef, eventData)) logMismatch("[Dispatcher::dispatch]", *entry);
-        return;
-    }
-
-    // The keys of this send are the entries present now. Entries appended later lie beyond
-    // `count`; entries removed later stay as tombstones stamped after `start`.
-    const size_t count = table.entries.size();
-    const uint64_t start = table.changes;
-    // While no object is destroyed, the sender and the dispatcher are alive without asking them:
-    // the loop checks one count, and takes the careful way for the rest once it moves.
-    engine::Object* const liveSender = senderRef.get();
+    // While the table has not changed and no object has been destroyed since its fast calls
+    // were built, every target in them is alive without asking it.
     const uint64_t destructions = engine::Object::destructionCount();
-    for (size_t i = 0; i < count; ++i) {
-        // Indexed anew each time: a handler may have grown the array.
-        const detail::ListenerEntry& entry = table.entries[i];
-        if (entry.fastType == &type) [[likely]] {
-            // The common entry: one method call of this data type, copied out before it runs.
-            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), liveSender, eventData);
-        } else {
-            sendToUncommonEntry(table, i, start, senderRef, eventData);
+    if (!localPropagation && table.fastType == &typeid(TEventData) && table.targetsAliveAt == destructions)
+        [[likely]] {
+        if (table.fastCalls.size() == 1) {
+            // One call: nothing can destroy the sender before it, and nothing of the table is read
+            // once it is made, so it needs neither a pin on the sender nor a frame on the table.
+            invokeFast(table.fastCalls.front(), liveSender, eventData);
+            return;
         }
-        if (engine::Object::destructionCount() != destructions) [[unlikely]] {
-            sendCarefully(frame, i + 1, count, start, senderRef, eventData);
+        if (senderStaysInMemory) {
+            sendToCalls(liveSender, table, eventData, destructions);
             return;
         }
     }
+    sendThroughTable(liveSender, table, eventData, localPropagation);
 }
 
 template <class TEventData>
-void Dispatcher::sendCarefully(const SendFrame& frame, size_t from, size_t count, uint64_t sendStart,
-                               const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
+void Dispatcher::sendToCalls(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
+                             uint64_t destructions) {
+    SendFrame frame(*this, table);
+    const detail::FastCall* const first = table.fastCalls.data();
+    const detail::FastCall* const end = first + table.fastCalls.size();
+    const detail::FastCall* call = first;
+    // While the table stands still (so `fastCalls` stays where it is) and no object is destroyed
+    // (so the sender, the dispatcher and the targets live), the loop asks nothing else. Once
+    // either moves, the rest of the send goes entry by entry. There are at least two calls.
+    const uint64_t start = table.changes;
+    do {
+        invokeFast(*call++, liveSender, eventData);
+        if (table.changes != start || engine::Object::destructionCount() != destructions) [[unlikely]] {
+            frame.setKeys(static_cast<size_t>(end - first), start);
+            sendToEntries(frame, static_cast<size_t>(call - first), SenderPin::unheld(liveSender), eventData, true);
+            return;
+        }
+    } while (call != end);
+}
+
+template <class TEventData>
+void Dispatcher::sendThroughTable(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
+                                  bool localPropagation) {
+    if (localPropagation) {
+        const SenderPin pin(liveSender);
+        SendFrame frame(*this, table);
+        const detail::ListenerEntry* entry = liveSender ? table.find(liveSender) : nullptr;
+        if (entry && !invokeIfMatching(*entry, pin, eventData)) logMismatch("[Dispatcher::dispatch]", *entry);
+        return;
+    }
+    const uint64_t destructions = engine::Object::destructionCount();
+    if (table.callsStale(destructions)) table.rebuildCalls(destructions);
+    if (table.fastType == &typeid(TEventData)) {
+        if (table.fastCalls.size() == 1) {
+            invokeFast(table.fastCalls.front(), liveSender, eventData);
+            return;
+        }
+        if (!liveSender || SenderPin::staysInMemory(*liveSender)) {
+            sendToCalls(liveSender, table, eventData, destructions);
+            return;
+        }
+    }
+    const SenderPin pin(liveSender);
+    SendFrame frame(*this, table);
+    frame.setKeys(table.entries.size(), table.changes);
+    sendToEntries(frame, 0, pin, eventData, false);
+}
+
+template <class TEventData>
+void Dispatcher::sendToEntries(const SendFrame& frame, size_t from, const SenderPin& sender,
+                               Event<TEventData>& eventData, bool careful) {
     Table& table = frame._table;
+    const size_t count = frame._keyCount;
+    const uint64_t sendStart = frame._start;
     const std::type_info& type = typeid(TEventData);
+    const uint64_t destructions = engine::Object::destructionCount();
     for (size_t i = from; i < count; ++i) {
-        // A handler may have destroyed the dispatcher itself; this send ends with it.
-        if (!frame.dispatcherAlive()) return;
+        if (careful) {
+            // A handler may have destroyed the dispatcher itself; this send ends with it.
+            if (!frame.dispatcherAlive()) return;
+        }
+        // Indexed anew each time: a handler may have grown the array.
         const detail::ListenerEntry& entry = table.entries[i];
-        // A sender destroyed by an earlier handler is passed as null.
-        if (entry.fastType == &type) EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), sender.get(), eventData);
-        else sendToUncommonEntry(table, i, sendStart, sender, eventData);
+        if (entry.fastType == &type) {
+            // One method call of this data type, copied out before it runs; a sender destroyed
+            // by an earlier handler is passed as null.
+            EventHandler<TEventData>::invokeMethod(entry.calls.single().view(), sender.get(), eventData);
+        } else {
+            sendToUncommonEntry(table, i, sendStart, sender, eventData);
+        }
+        if (!careful && engine::Object::destructionCount() != destructions) careful = true;
     }
 }
 
 template <class TEventData>
-void Dispatcher::sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart,
-                                     const engine::Ref<engine::Object>& sender, Event<TEventData>& eventData) {
+void Dispatcher::sendToUncommonEntry(Table& table, size_t index, uint64_t sendStart, const SenderPin& sender,
+                                     Event<TEventData>& eventData) {
     const detail::ListenerEntry* entry = &table.entries[index];
     if (entry->removed()) {
         if (entry->removedAt <= sendStart) return;  // removed before this send began

@@ -42,7 +42,7 @@ struct VexloExtensions {
             if (dispatcher) dispatcher->nullcheckOperation(e.eventName());
             return;
         }
-        if (dispatcher) dispatcher->dispatch<TEventData>(&child->sceneObject(), e, localPropagation);
+        if (dispatcher) dispatcher->dispatchFromLiveSender<TEventData>(child->sceneObject(), e, localPropagation);
     }
 
     /// Same liveness rule as dispatchEvent, then a send up the scene hierarchy.

@@ -309,6 +309,63 @@ TEST_F(ReentrancyFixture, LaterHandlersAreGivenTheSenderUntilItIsDestroyed) {
     }
 }
 
+TEST_F(ReentrancyFixture, SendersOfEveryKindReachLaterHandlersAsNullOnceDestroyed) {
+    // Scene objects are asked directly (buried, they stay in memory until the end of the frame);
+    // other senders are held by a weak reference, as their owner may free them during the send.
+    struct Case {
+        const char* what;
+        std::function<engine::Object*()> make;  // the sender
+        std::function<void(engine::Object*)> destroy;
+    };
+    std::unique_ptr<engine::Object> owned;
+    const Case cases[] = {
+        {"a scene object destroyed at once", [&] { return &makeObject("s"); },
+         [](engine::Object* s) { engine::Object::destroyImmediate(s); }},
+        {"a component destroyed at once", [&] { return &makeRecorder("s"); },
+         [](engine::Object* s) { engine::Object::destroyImmediate(s); }},
+        {"a plain object freed by its owner",
+         [&] {
+             owned = std::make_unique<engine::Object>("plain");
+             return owned.get();
+         },
+         [&](engine::Object*) { owned.reset(); }},
+    };
+    for (const Case& c0 : cases) {
+        SCOPED_TRACE(c0.what);
+        engine::Object* s = c0.make();
+        a->action = [&c0, s](Event<float>&) { c0.destroy(s); };
+        journal.clear();
+        Event<float> e("E", 1.0f);
+        dispatcher->dispatch<float>(s, e, false);
+        EXPECT_EQ(journal, (Strings{"a:1", "b:1", "c:1"}));
+        EXPECT_EQ(a->lastSender, s);
+        EXPECT_EQ(b->lastSender, nullptr);
+        EXPECT_EQ(c->lastSender, nullptr);
+    }
+}
+
+TEST_F(ReentrancyFixture, HandlerGrowingTheTableAndSendingAgainLeavesTheOuterSendOnItsKeys) {
+    // The nested send builds the table's calls anew in a larger array; the outer send must not
+    // go on with the one it started with, and calls none of the added listeners.
+    std::vector<Recorder*> extra;
+    for (int i = 0; i < 40; ++i) extra.push_back(&makeRecorder("x" + std::to_string(i)));
+    Recorder* aa = a;
+    a->action = [this, aa, extra](Event<float>& e) {
+        if (e.data() != 1.0f) return;
+        for (Recorder* x : extra) listen(*x);
+        Event<float> again("E", 5.0f);
+        VexloExtensions::dispatchEvent<float>(aa, again);
+    };
+    send(1.0f);
+    Strings expected{"a:1", "a:5", "b:5", "c:5"};
+    for (Recorder* x : extra) expected.push_back(x->label + ":5");
+    expected.insert(expected.end(), {"b:1", "c:1"});
+    EXPECT_EQ(journal, expected);
+    journal.clear();
+    send(2.0f);
+    EXPECT_EQ(journal.size(), 43u);
+}
+
 TEST_F(ReentrancyFixture, ADestroyedSenderIsHandedOnAsNull) {
     engine::SceneObject* destroyed = &sender->sceneObject();
     engine::Object::destroyImmediate(destroyed);  // freed at the end of the frame

@@ -79,6 +79,109 @@ TEST_F(DispatcherFixture, MismatchedSendAndRemoveAreReportedAndChangeNothing) {
     EXPECT_TRUE(journal.empty());
 }
 
+/// A change between two sends of one event object to three listeners; the first send has set up
+/// the table's quick calls, which the change must not outlive.
+struct BetweenSendsCase {
+    const char* name;
+    std::function<void(DispatcherFixture&, std::vector<Recorder*>&)> change;
+    Strings secondSend;
+    size_t mismatchReports;
+};
+
+void PrintTo(const BetweenSendsCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangesBetweenSends : public DispatcherFixture, public ::testing::WithParamInterface<BetweenSendsCase> {};
+
+TEST_P(ChangesBetweenSends, AreSeenByTheNextSend) {
+    std::vector<Recorder*> r{&makeRecorder("a"), &makeRecorder("b"), &makeRecorder("c")};
+    for (Recorder* x : r) listen(*x);
+    Event<float> e("E", 1.0f);
+    const engine::Ref<engine::Component> sender(&makeRecorder("sender"));
+    VexloExtensions::dispatchEvent<float>(sender, e);
+    ASSERT_EQ(journal, (Strings{"a:1", "b:1", "c:1"}));
+    journal.clear();
+    log().clear();
+    GetParam().change(*this, r);
+    e.setData(2.0f);
+    VexloExtensions::dispatchEvent<float>(sender, e);
+    EXPECT_EQ(journal, GetParam().secondSend);
+    size_t mismatchReports = 0;
+    for (const engine::LogLine& line : log().lines())
+        if (line.message.find("Delegate signatures is not matched") != std::string::npos) ++mismatchReports;
+    EXPECT_EQ(mismatchReports, GetParam().mismatchReports);
+}
+
+const BetweenSendsCase kBetweenSendsCases[] = {
+    {"ListenerDestroyedWithoutUnregistering",
+     [](DispatcherFixture&, std::vector<Recorder*>& r) { engine::Object::destroyImmediate(&r[1]->sceneObject()); },
+     {"a:2", "c:2"},
+     0},
+    {"TargetComponentDestroyedOnALiveObject",
+     [](DispatcherFixture&, std::vector<Recorder*>& r) { engine::Object::destroyImmediate(r[2]); },
+     {"a:2", "b:2"},
+     0},
+    {"UnrelatedObjectDestroyed",
+     [](DispatcherFixture&, std::vector<Recorder*>&) {
+         engine::Object::destroyImmediate(&engine::SceneObject::create("x"));
+     },
+     {"a:2", "b:2", "c:2"},
+     0},
+    {"SecondHandlerAddedToAnEntry",
+     [](DispatcherFixture&, std::vector<Recorder*>& r) {
+         VexloExtensions::addListener<float>(*r[0], "E", EventHandler<float>(r[0], &Recorder::onOtherFloat));
+     },
+     {"a:2", "a:other", "b:2", "c:2"},
+     0},
+    {"ListenerRemoved",
+     [](DispatcherFixture&, std::vector<Recorder*>& r) {
+         VexloExtensions::removeListener<float>(*r[0], "E", r[0]->floatHandler());
+     },
+     {"b:2", "c:2"},
+     0},
+    {"ListenerAdded",
+     [](DispatcherFixture& f, std::vector<Recorder*>&) { f.listen(f.makeRecorder("d")); },
+     {"a:2", "b:2", "c:2", "d:2"},
+     0},
+    {"ListenerOfAnotherDataTypeAdded",
+     [](DispatcherFixture& f, std::vector<Recorder*>&) {
+         Recorder& d = f.makeRecorder("d");
+         VexloExtensions::addListener<bool>(d, "E", d.boolHandler());
+     },
+     {"a:2", "b:2", "c:2"},
+     1},
+    {"GlobalFreeFunctionAdded",
+     [](DispatcherFixture& f, std::vector<Recorder*>&) {
+         static std::vector<std::string>* journal = nullptr;
+         journal = &f.journal;
+         f.dispatcher->add<float>("E", EventHandler<float>(+[](engine::Object*, Event<float>& e) {
+                                      journal->push_back("free:" + std::to_string(static_cast<int>(e.data())));
+                                  }));
+     },
+     {"a:2", "b:2", "c:2", "free:2"},
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dispatcher, ChangesBetweenSends, ::testing::ValuesIn(kBetweenSendsCases),
+                         [](const ::testing::TestParamInfo<BetweenSendsCase>& param) { return param.param.name; });
+
+TEST_F(DispatcherFixture, ASendOfAnotherDataTypeAfterQuickSendsIsReportedAndRunsNothing) {
+    auto& a = makeRecorder("a");
+    auto& b = makeRecorder("b");
+    listen(a);
+    listen(b);
+    Event<float> right("E", 1.0f);
+    dispatcher->dispatch(&a.sceneObject(), right, false);
+    dispatcher->dispatch(&a.sceneObject(), right, false);
+    ASSERT_EQ(journal, (Strings{"a:1", "b:1", "a:1", "b:1"}));
+    journal.clear();
+    Event<bool> wrong("E", true);
+    dispatcher->dispatch(&a.sceneObject(), wrong, false);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(log().count("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! "
+                          "EventHandler<float> with 1 call"),
+              2u);
+}
+
 TEST_F(DispatcherFixture, TwoComponentsOfOneObjectShareAnEntry) {
     auto& a = makeRecorder("a");
     auto& b = a.sceneObject().addComponent<Recorder>();

@@ -14,6 +14,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -86,8 +87,11 @@ private:
     void showNightSign(bool night);
     void stopAgent();
     void setRun(bool run);
-    /// True when the target search's query is sure to find `collider` in the shooting range.
-    [[nodiscard]] bool surelyInShootRange(const engine::CapsuleCollider* collider) const;
+    /// True when the target search's query is sure to find `collider`, moved by `body`, in the
+    /// shooting range.
+    [[nodiscard]] bool surelyInShootRange(const engine::CapsuleCollider* collider, const engine::Rigidbody* body) const;
+    /// The body moving `collider` when it sits on the collider's own object, else null.
+    [[nodiscard]] static engine::Rigidbody* bodyOf(const engine::CapsuleCollider* collider);
     void stopGun();
     void die();
 
@@ -123,6 +127,8 @@ private:
     /// The target's collider when it is a capsule (characters are), and the bot's own.
     engine::Ref<engine::CapsuleCollider> _targetCollider;
     engine::Ref<engine::CapsuleCollider> _ownCollider;
+    engine::Ref<engine::Rigidbody> _targetBody;
+    engine::Ref<engine::Rigidbody> _ownBody;
     bool _canFight = false;
 
 

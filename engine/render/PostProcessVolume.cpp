@@ -88,11 +88,11 @@ bool PostProcessSettings::isIdentity() const {
 
 PostProcessSettings PostProcessSettings::evaluate() {
     // The renderer asks every frame: reuse one list rather than allocate each time.
+    static thread_local std::vector<PostProcessVolume*> found;
     static thread_local std::vector<const PostProcessVolume*> volumes;
-    volumes.clear();
-    if (World* world = World::currentOrNull())
-        for (size_t i = 0; i < world->componentSlotCount(); ++i)
-            if (auto* v = dynamic_cast<const PostProcessVolume*>(world->componentSlot(i))) volumes.push_back(v);
+    found.clear();
+    if (World* world = World::currentOrNull()) world->findObjectsOfType(found, true);
+    volumes.assign(found.begin(), found.end());
     return evaluate(volumes);
 }
 

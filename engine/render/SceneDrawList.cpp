@@ -29,9 +29,9 @@ void SceneDrawList::build(const World& world, const Frustum& view, const Vector3
     _seen = _culled = 0;
     bool anyBounds = false;
 
-    for (size_t i = 0; i < world.componentSlotCount(); ++i) {
-        auto* renderer = dynamic_cast<const MeshRenderer*>(world.componentSlot(i));
-        if (!renderer || !renderer->isActiveAndEnabled()) continue;
+    world.findObjectsOfType(_renderers, true);  // the activity test below covers inactive objects
+    for (const MeshRenderer* renderer : _renderers) {
+        if (!renderer->isActiveAndEnabled()) continue;
         const Mesh* mesh = meshOf(*renderer);
         if (!mesh || mesh->triangles().empty()) continue;
         const Material* material = renderer->sharedMaterial().get();

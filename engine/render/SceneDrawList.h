@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class MeshRenderer;
 class Mesh;
 class Texture2D;
 class World;
@@ -67,6 +68,7 @@ private:
     std::vector<Item> _transparent;
     std::vector<DrawBatch> _batches;
     std::vector<MeshInstance> _instances;
+    std::vector<MeshRenderer*> _renderers;  // kept between frames, so building allocates nothing
     Bounds _bounds;
     size_t _seen = 0;
     size_t _culled = 0;

@@ -75,11 +75,17 @@ void Engine::runSystems(FramePhase phase) {
 }
 
 template <class F>
-void Engine::forEachComponent(F&& visit) {
+void Engine::forEachOn(ComponentListId list, F&& visit) {
     // Components created during the pass are not visited: they have not started yet.
-    const size_t count = _world.componentSlotCount();
+    const ComponentList& components = _world.components(list);
+    const size_t count = components.slotCount();
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = _world.componentSlot(i)) visit(*c);
+        if (Component* c = components.slot(i)) visit(*c);
+}
+
+template <class F>
+void Engine::forEachComponent(F&& visit) {
+    forEachOn(ComponentListId::Registry, std::forward<F>(visit));
 }
 
 void Engine::runFixedSteps() {
@@ -90,7 +96,7 @@ void Engine::runFixedSteps() {
         _fixedAccumulator -= step;
         time.fixedTime += step;
         time.inFixedStep = true;
-        forEachComponent([](Component& c) {
+        forEachOn(ComponentListId::FixedUpdate, [](Component& c) {
             if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "fixedUpdate", [&] { c.fixedUpdate(); });
         });
         runSystems(FramePhase::PhysicsStep);
@@ -114,20 +120,21 @@ void Engine::runFrame(float unscaledDeltaTime, double realtime) {
     runSystems(FramePhase::Input);
     runFixedSteps();
 
-    forEachComponent([](Component& c) {
-        if (!c.hasStarted() && c.isActiveAndEnabled() && c.isEnabledNow()) {
+    forEachOn(ComponentListId::PendingStart, [this](Component& c) {
+        if (c.isActiveAndEnabled() && c.isEnabledNow()) {
+            _world.components(ComponentListId::PendingStart).remove(c);
             Lifecycle::markStarted(c);
             Lifecycle::invoke(c, "start", [&] { c.start(); });
         }
     });
-    forEachComponent([](Component& c) {
+    forEachOn(ComponentListId::Update, [](Component& c) {
         if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "update", [&] { c.update(); });
     });
 
     _tasks.resumeFrameWaiters();
     runSystems(FramePhase::Animate);
 
-    forEachComponent([](Component& c) {
+    forEachOn(ComponentListId::LateUpdate, [](Component& c) {
         if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "lateUpdate", [&] { c.lateUpdate(); });
     });
 

@@ -85,6 +85,10 @@ private:
     void runFrame(float unscaledDeltaTime, double realtime);
     void runSystems(FramePhase phase);
     void runFixedSteps();
+    /// Visits the components on one of the world's lists (see ComponentList) in creation order.
+    template <class F>
+    void forEachOn(ComponentListId list, F&& visit);
+    /// Visits every live component in creation order.
     template <class F>
     void forEachComponent(F&& visit);
 

@@ -25,6 +25,10 @@ void Component::setName(std::string name) {
 
 std::string Component::toString() const { return name() + " (" + shortTypeName(typeid(*this)) + ")"; }
 
+void Component::update() { World::current().components(ComponentListId::Update).remove(*this); }
+void Component::lateUpdate() { World::current().components(ComponentListId::LateUpdate).remove(*this); }
+void Component::fixedUpdate() { World::current().components(ComponentListId::FixedUpdate).remove(*this); }
+
 bool Component::isActiveAndEnabled() const {
     return _enabled && _sceneObject && _sceneObject->activeInHierarchy() && isAlive();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Components: the behaviour attached to scene objects, with the lifecycle hooks the engine calls.
 
+#include <array>
 #include <string>
 
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
+#include "engine/scene/ComponentList.h"
 
 namespace engine {
 
@@ -37,13 +39,11 @@ public:
     /// True between onEnable and onDisable.
     [[nodiscard]] bool isEnabledNow() const { return _enabledCalled; }
 
-    // Lifecycle hooks, called by the engine; all empty by default.
+    // Lifecycle hooks, called by the engine; all empty by default. The per-frame ones (update,
+    // lateUpdate, fixedUpdate) are below.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -61,6 +61,15 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class World;
+    friend class Engine;
+    friend class ComponentList;
+
+    // The per-frame hooks. A class overrides the ones it needs (public or not). The defaults are
+    // private, so no class can call one: when the engine reaches a default, the component's class
+    // has no such hook, and the component leaves that pass for good (see ComponentList).
+    virtual void update();
+    virtual void lateUpdate();
+    virtual void fixedUpdate();
 
     SceneObject* _sceneObject = nullptr;
     bool _enabled = true;
@@ -68,7 +77,12 @@ private:
     bool _started = false;
     bool _enabledCalled = false;
     bool _destroyHooksRun = false;
-    size_t _registryIndex = static_cast<size_t>(-1);
+    /// The component's slot on each ComponentList (kNotListed when it is not on it).
+    std::array<uint32_t, static_cast<size_t>(ComponentListId::Count)> _listSlots = [] {
+        std::array<uint32_t, static_cast<size_t>(ComponentListId::Count)> slots{};
+        slots.fill(ComponentList::kNotListed);
+        return slots;
+    }();
 };
 
 }  // namespace engine

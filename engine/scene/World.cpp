@@ -142,8 +142,8 @@ SceneObject* World::findObject(const std::string& name) const {
 }
 
 void World::registerComponent(Component& component) {
-    component._registryIndex = _components.size();
-    _components.push_back(&component);
+    // On every pass list too: a class's missing hooks take it off those lists on its first frame.
+    for (ComponentList& list : _lists) list.add(component);
     for (auto& index : _typeIndexes)
         if (void* cast = index->castFn(&component)) index->members.push_back({&component, cast});
 }
@@ -152,39 +152,28 @@ const World::TypeIndex& World::typeIndex(const std::type_info& type, void* (*cas
     for (const auto& index : _typeIndexes)
         if (*index->type == type) return *index;
     auto index = std::make_unique<TypeIndex>(TypeIndex{&type, cast, {}});
-    for (Component* c : _components)
-        if (c)
+    const ComponentList& registry = components(ComponentListId::Registry);
+    for (size_t i = 0; i < registry.slotCount(); ++i)
+        if (Component* c = registry.slot(i))
             if (void* t = cast(c)) index->members.push_back({c, t});
     _typeIndexes.push_back(std::move(index));
     return *_typeIndexes.back();
 }
 
 void World::unregisterComponent(Component& component) {
-    const size_t index = component._registryIndex;
-    if (index < _components.size() && _components[index] == &component) {
-        _components[index] = nullptr;
-        _hasEmptySlots = true;
-        // Searched from the back: the newest components are the ones most often destroyed.
-        for (auto& typeIndex : _typeIndexes) {
-            auto& members = typeIndex->members;
-            const auto it = std::find_if(members.rbegin(), members.rend(),
-                                         [&](const TypeIndex::Member& m) { return m.component == &component; });
-            if (it != members.rend()) members.erase(std::next(it).base());
-        }
+    if (!components(ComponentListId::Registry).contains(component)) return;
+    for (ComponentList& list : _lists) list.remove(component);
+    // Searched from the back: the newest components are the ones most often destroyed.
+    for (auto& typeIndex : _typeIndexes) {
+        auto& members = typeIndex->members;
+        const auto it = std::find_if(members.rbegin(), members.rend(),
+                                     [&](const TypeIndex::Member& m) { return m.component == &component; });
+        if (it != members.rend()) members.erase(std::next(it).base());
     }
-    component._registryIndex = static_cast<size_t>(-1);
 }
 
 void World::compactComponents() {
-    if (!_hasEmptySlots) return;
-    size_t out = 0;
-    for (Component* c : _components) {
-        if (!c) continue;
-        c->_registryIndex = out;
-        _components[out++] = c;
-    }
-    _components.resize(out);
-    _hasEmptySlots = false;
+    for (ComponentList& list : _lists) list.compact();
 }
 
 void World::addObserver(ComponentObserver* observer) { _observers.push_back(observer); }

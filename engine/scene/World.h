@@ -1,6 +1,7 @@
 #pragma once
 // The loaded scenes, the persistent area and every live component, for one engine instance.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -78,10 +80,17 @@ public:
         return nullptr;
     }
 
-    // The component registry, in creation order, for the frame loop. Slots of destroyed
-    // components read null until `compactComponents` runs at the end of the frame.
-    [[nodiscard]] size_t componentSlotCount() const { return _components.size(); }
-    [[nodiscard]] Component* componentSlot(size_t index) const { return _components[index]; }
+    /// The frame loop's lists of components, each in creation order (see ComponentList). Slots
+    /// of destroyed components read null until `compactComponents` runs at the end of the frame.
+    [[nodiscard]] ComponentList& components(ComponentListId list) { return _lists[static_cast<size_t>(list)]; }
+    [[nodiscard]] const ComponentList& components(ComponentListId list) const {
+        return _lists[static_cast<size_t>(list)];
+    }
+    // The registry of every live component, in creation order.
+    [[nodiscard]] size_t componentSlotCount() const { return components(ComponentListId::Registry).slotCount(); }
+    [[nodiscard]] Component* componentSlot(size_t index) const {
+        return components(ComponentListId::Registry).slot(index);
+    }
     void compactComponents();
 
     void addObserver(ComponentObserver* observer);
@@ -140,8 +149,10 @@ private:
     std::unique_ptr<Scene> _persistent;
     Scene* _active = nullptr;
     int _nextSceneHandle = 1;
-    std::vector<Component*> _components;
-    bool _hasEmptySlots = false;
+    std::array<ComponentList, static_cast<size_t>(ComponentListId::Count)> _lists{
+        ComponentList(ComponentListId::Registry), ComponentList(ComponentListId::PendingStart),
+        ComponentList(ComponentListId::FixedUpdate), ComponentList(ComponentListId::Update),
+        ComponentList(ComponentListId::LateUpdate)};
     mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes;
     std::vector<ComponentObserver*> _observers;
     int _deferDepth = 0;

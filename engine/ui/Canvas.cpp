@@ -1,6 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/platform/Screen.h"
 #include "engine/reflect/ReflectDefine.h"
@@ -39,10 +42,12 @@ Canvas& Canvas::rootCanvas() {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
-void Canvas::updateLayout() {
+void Canvas::updateLayout() { layOut(isRootCanvas()); }
+
+void Canvas::layOut(bool root) {
     RectTransform* rect = rectTransform();
     if (!rect) return;
-    if (isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
+    if (root && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float scale = scaleFactor();
         const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         // Setters place the subtree again; skip the ones that change nothing.
@@ -57,22 +62,42 @@ void Canvas::updateLayout() {
 }
 
 namespace {
-// Kept between calls: the layout pass runs every frame and should not allocate once grown.
-std::vector<Canvas*>& spareCanvasList() {
-    static std::vector<Canvas*> list;
-    return list;
+/// The lists of one layout pass, kept between calls: the pass runs every frame and should not
+/// allocate once grown.
+struct LayoutLists {
+    std::vector<Canvas*> canvases;
+    std::vector<const SceneObject*> holders;  // the objects with a canvas, sorted
+};
+LayoutLists& spareLayoutLists() {
+    static LayoutLists lists;
+    return lists;
+}
+
+bool holdsCanvas(const std::vector<const SceneObject*>& holders, const SceneObject* object) {
+    return std::binary_search(holders.begin(), holders.end(), object, std::less<>{});
 }
 }  // namespace
 
 void Canvas::forceUpdateCanvases() {
     World* world = World::currentOrNull();
     if (!world) return;
-    // Taken out while in use, so a nested call from a layout hook fills a list of its own.
-    std::vector<Canvas*> canvases = std::move(spareCanvasList());
-    world->findObjectsOfType(canvases);
-    for (Canvas* canvas : canvases)
-        if (canvas->isRootCanvas()) canvas->updateLayout();
-    spareCanvasList() = std::move(canvases);
+    // Taken out while in use, so a nested call from a layout hook fills lists of its own.
+    LayoutLists lists = std::move(spareLayoutLists());
+    // Inactive canvases too: as for isRootCanvas, any canvas above makes a canvas nested. Looking
+    // the ancestors up in this list costs a few comparisons, where asking each ancestor for a
+    // canvas would test every component of it.
+    world->findObjectsOfType(lists.canvases, true);
+    lists.holders.clear();
+    for (const Canvas* canvas : lists.canvases) lists.holders.push_back(&canvas->sceneObject());
+    std::sort(lists.holders.begin(), lists.holders.end(), std::less<>{});
+    for (Canvas* canvas : lists.canvases) {
+        if (!canvas->isAlive() || !canvas->sceneObject().activeInHierarchy()) continue;
+        bool root = true;
+        for (const SceneObject* o = canvas->sceneObject().parentObject(); o && root; o = o->parentObject())
+            root = !holdsCanvas(lists.holders, o);
+        if (root) canvas->layOut(true);
+    }
+    spareLayoutLists() = std::move(lists);
 }
 
 void Canvas::awake() { EventSystem::current(); }

@@ -38,6 +38,11 @@ public:
     void awake() override;
     void onEnable() override;
 
+private:
+    /// updateLayout for a canvas whose root-ness the caller knows.
+    void layOut(bool root);
+
+public:
     ENGINE_REFLECT(Canvas, "engine.Canvas", Component, renderMode, sortingOrder, overrideSorting)
 };
 

@@ -13,14 +13,16 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
-    const Rect outer = parentRect();
+Rect RectTransform::rect() const { return rectIn(parentRect()); }
+
+Rect RectTransform::rectIn(const Rect& outer) const {
     const Vector2 size = outer.size() * (_anchorMax - _anchorMin) + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::computeReference() const {
-    const Rect outer = parentRect();
+Vector2 RectTransform::computeReference() const { return referenceIn(parentRect()); }
+
+Vector2 RectTransform::referenceIn(const Rect& outer) const {
     const Vector2 anchorPoint = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
     return Vector2(outer.x, outer.y) + outer.size() * anchorPoint;
 }
@@ -42,15 +44,21 @@ void RectTransform::setAnchoredPosition(const Vector2& value) {
     setLocalPosition({at.x, at.y, localPosition().z});
 }
 
-void RectTransform::placeAgain(const Vector2& anchored) {
-    _reference = computeReference();
+void RectTransform::placeAgain(const Vector2& anchored) { placeIn(parentRect(), anchored); }
+
+void RectTransform::placeIn(const Rect& outer, const Vector2& anchored) {
+    _reference = referenceIn(outer);
     _referenceParent = parent();
     _placed = true;
     setAnchoredPosition(anchored);
-    // By index rather than through children(): this runs for every canvas each frame, and a
-    // copied child list would be a heap allocation per placed rect.
+    // Top down, each child in the rectangle just computed: asking each for its parent's rectangle
+    // would compute every rectangle up to the canvas again. By index rather than through
+    // children(): this runs for every canvas each frame, and a copied child list would be a heap
+    // allocation per placed rect.
+    const Rect own = rectIn(outer);
     for (size_t i = 0; i < childCount(); ++i)
-        if (auto* rectChild = dynamic_cast<RectTransform*>(getChild(i))) rectChild->forceUpdateLayout();
+        if (auto* rectChild = dynamic_cast<RectTransform*>(getChild(i)))
+            rectChild->placeIn(own, rectChild->anchoredPosition());
 }
 
 void RectTransform::forceUpdateLayout() { placeAgain(anchoredPosition()); }

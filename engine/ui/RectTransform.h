@@ -51,12 +51,18 @@ private:
     /// The parent's rectangle; a zero rectangle when the parent is not a rect transform.
     [[nodiscard]] Rect parentRect() const;
     [[nodiscard]] Vector2 computeReference() const;
+    /// The own rectangle and the anchor reference point inside the parent's rectangle `outer`.
+    [[nodiscard]] Rect rectIn(const Rect& outer) const;
+    [[nodiscard]] Vector2 referenceIn(const Rect& outer) const;
     /// The anchor reference the local position was last placed against.
     [[nodiscard]] Vector2 reference() const;
     /// Runs `change` on the own rectangle, then places this rectangle and its children again.
     template <class F>
     void changeRect(F&& change);
     void placeAgain(const Vector2& anchored);
+    /// Places this rectangle in `outer` (its parent's rectangle) keeping `anchored`, then its
+    /// descendants keeping theirs.
+    void placeIn(const Rect& outer, const Vector2& anchored);
 
     Vector2 _anchorMin{0.5f};
     Vector2 _anchorMax{0.5f};

@@ -28,10 +28,19 @@ bool HitFlash::belongsTo(const engine::SceneObject* character) const {
 
 void HitFlash::collectParts() {
     _collected = true;
-    // Transparent parts (the shadow on the ground) keep their look.
-    for (engine::MeshRenderer* renderer : sceneObject().getComponentsInChildren<engine::MeshRenderer>(true))
-        if (const auto& shared = renderer->sharedMaterial(); shared && !shared->isTransparent())
-            _parts.push_back({engine::Ref<engine::MeshRenderer>(renderer), engine::Color::white()});
+    // Room for a model's parts (a body, its limbs, a gun) in one go: the first hit lands mid-fight.
+    _parts.reserve(kTypicalParts);
+    addParts(sceneObject());
+}
+
+void HitFlash::addParts(engine::SceneObject& object) {
+    // Visited in place, inactive parts included, in the order getComponentsInChildren(true) lists
+    // them; transparent parts (the shadow on the ground) keep their look.
+    object.forEachComponent<engine::MeshRenderer>([this](engine::MeshRenderer& renderer) {
+        if (const auto& shared = renderer.sharedMaterial(); shared && !shared->isTransparent())
+            _parts.push_back({engine::Ref<engine::MeshRenderer>(&renderer), engine::Color::white()});
+    });
+    for (size_t i = 0; i < object.childCount(); ++i) addParts(*object.childAt(i));
 }
 
 void HitFlash::onCharacterHit(engine::Object*, Vexlo::Event<EventData::CharacterHit>& e) {

@@ -4,6 +4,7 @@
 // bright white that still reads at night, and eases back to their own colours over `_seconds`.
 // Another hit during the flash starts it again. Hiding the model (a death) ends it at once.
 
+#include <cstddef>
 #include <vector>
 
 #include "core/Event.h"
@@ -38,8 +39,10 @@ private:
     [[nodiscard]] bool belongsTo(const engine::SceneObject* character) const;
     /// The parts and their own colours, looked up at the first hit.
     void collectParts();
+    void addParts(engine::SceneObject& object);
     void paint(float share);
 
+    static constexpr size_t kTypicalParts = 16;
     struct Part {
         engine::Ref<engine::MeshRenderer> renderer;
         engine::Color own;

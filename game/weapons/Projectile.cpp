@@ -98,10 +98,18 @@ void Projectile::update() {
 void Projectile::release() {
     _releaseAt = -1.0;
     auto* pool = _pooled ? World::current().findObjectOfType<Vexlo::ObjectPool>() : nullptr;
-    if (pool)
-        pool->release(&sceneObject());
-    else
+    if (!pool) {
         Object::destroy(&sceneObject());
+        return;
+    }
+    pool->release(&sceneObject());
+    // Waiting in the pool, the collider is switched off too (a hit has done so already). The reuse
+    // then switches the object on with its body first and the collider after it: the collider
+    // joins the physics world once, as the body's shape, and takes its kept Bullet objects back.
+    // Switched on with the object, it would join as a bodiless shape and be rebuilt at once when
+    // the body follows, allocating both times.
+    if (!sceneObject().activeSelf())
+        if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(false);
 }
 
 void Projectile::prepareForReuse() {
@@ -111,9 +119,11 @@ void Projectile::prepareForReuse() {
     damage = _templateDamage;
     for (const Ref<MeshRenderer>& renderer : _templateRenderers)
         if (renderer) renderer->setEnabled(true);
+    // The constraints before the collider: while it is off a change of the body rebuilds nothing.
+    auto* body = sceneObject().getComponent<Rigidbody>();
+    if (body) body->setConstraints(_templateConstraints);
     if (auto* collider = sceneObject().getComponent<Collider>()) collider->setEnabled(true);
-    if (auto* body = sceneObject().getComponent<Rigidbody>()) {
-        body->setConstraints(_templateConstraints);
+    if (body) {
         body->setVelocity(Vector3(0.0f));
         body->setAngularVelocity(Vector3(0.0f));
     }

@@ -5,6 +5,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -70,6 +71,91 @@ TEST_F(LifecycleTest, FrameOrderFromCreationThroughTheFirstFrames) {
     journal.clear();
     step(1, 0.05f);  // 0.01 left over + 0.05: three fixed steps
     EXPECT_EQ(journal, (Strings{"p.fixedUpdate", "p.fixedUpdate", "p.fixedUpdate", "p.update", "p.lateUpdate"}));
+}
+
+/// Classes with some of the per-frame hooks: one with update only, a subclass that inherits it
+/// and adds lateUpdate, and one with none.
+struct UpdateOnly : Component {
+    Strings* journal = nullptr;
+    std::string label;
+    void update() override { journal->push_back(label + ".update"); }
+};
+struct InheritsUpdate : UpdateOnly {
+    void lateUpdate() override { journal->push_back(label + ".lateUpdate"); }
+};
+struct NoFrameHooks : Component {};
+
+TEST_F(LifecycleTest, EachPassVisitsTheClassesWithItsHookInCreationOrder) {
+    auto add = [&]<class T>(SceneObject& on, const char* label) -> T& {
+        auto& c = on.addComponent<T>();
+        c.journal = &journal;
+        c.label = label;
+        return c;
+    };
+    SceneObject& first = makeObject("first");
+    auto& a = add.operator()<UpdateOnly>(first, "a");
+    auto& none = first.addComponent<NoFrameHooks>();
+    auto& b = add.operator()<InheritsUpdate>(first, "b");
+    SceneObject& later = makeObject("later");
+    later.setActive(false);
+    auto& c = add.operator()<UpdateOnly>(later, "c");
+
+    step(1, 0.02f);
+    EXPECT_EQ(journal, (Strings{"a.update", "b.update", "b.lateUpdate"}));
+    const World& world = World::current();
+    auto listed = [&](ComponentListId list, const Component& component) {
+        return world.components(list).contains(component);
+    };
+    // A class without the hook leaves the pass after its first call; one with it stays.
+    EXPECT_FALSE(listed(ComponentListId::Update, none));
+    EXPECT_FALSE(listed(ComponentListId::LateUpdate, a));
+    EXPECT_TRUE(listed(ComponentListId::Update, b));
+    EXPECT_TRUE(listed(ComponentListId::LateUpdate, b));
+    // Nothing is learnt of a component that has not started.
+    EXPECT_TRUE(listed(ComponentListId::Update, c));
+    EXPECT_TRUE(listed(ComponentListId::LateUpdate, c));
+    EXPECT_TRUE(listed(ComponentListId::PendingStart, c));
+    EXPECT_FALSE(listed(ComponentListId::PendingStart, a));
+
+    journal.clear();
+    later.setActive(true);
+    step(2, 0.02f);  // fixed steps now reach everyone started: no class here has fixedUpdate
+    EXPECT_EQ(journal, (Strings{"a.update", "b.update", "c.update", "b.lateUpdate", "a.update", "b.update",
+                                "c.update", "b.lateUpdate"}));
+    EXPECT_FALSE(listed(ComponentListId::FixedUpdate, a));
+    EXPECT_FALSE(listed(ComponentListId::FixedUpdate, c));
+    EXPECT_FALSE(listed(ComponentListId::LateUpdate, c));
+
+    // A destroyed component leaves every list, and the others keep their order.
+    Object::destroyImmediate(&a);
+    journal.clear();
+    step(1, 0.02f);
+    EXPECT_EQ(journal, (Strings{"b.update", "c.update", "b.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TheRegistryKeepsItsOrderAndItsSlotsThroughCompaction) {
+    SceneObject& o = makeObject("o");
+    auto& a = o.addComponent<NoFrameHooks>();
+    auto& b = o.addComponent<NoFrameHooks>();
+    auto& c = o.addComponent<NoFrameHooks>();
+    auto& d = o.addComponent<NoFrameHooks>();
+    auto live = [] {
+        std::vector<const Component*> found;
+        const World& world = World::current();
+        for (size_t i = 0; i < world.componentSlotCount(); ++i)
+            if (const Component* component = world.componentSlot(i)) found.push_back(component);
+        return found;
+    };
+    Object::destroyImmediate(&b);
+    step(1, 0.02f);  // the frame's end drops b's slot: c and d move down one
+    EXPECT_EQ(live(), (std::vector<const Component*>{&o.transform(), &a, &c, &d}));
+    // Each must leave the slot it has now, not the one it had.
+    Object::destroyImmediate(&c);
+    EXPECT_EQ(live(), (std::vector<const Component*>{&o.transform(), &a, &d}));
+    step(1, 0.02f);
+    Object::destroyImmediate(&d);
+    step(1, 0.02f);
+    EXPECT_EQ(live(), (std::vector<const Component*>{&o.transform(), &a}));
 }
 
 TEST_F(LifecycleTest, DeferredInstantiationWakesEveryoneBeforeAnyStart) {

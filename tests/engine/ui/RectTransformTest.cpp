@@ -134,6 +134,30 @@ TEST_F(RectTransformTest, EachLayoutPassFindsTheCanvasesThatExistThen) {
     EXPECT_EQ(ui_test::rectOf(arriving.sceneObject()).rect().size(), Vector2(720, 1280));
 }
 
+TEST_F(RectTransformTest, TheLayoutPassSizesOnlyRootCanvasesAndPlacesDeepTreesInTheirParents) {
+    auto& root = makeCanvas("Root");
+    auto& panel = makeRect("Panel", root.transform(), {0, 0}, {1, 1}, {0, 0});
+    // A canvas two levels below the root, and one below a disabled canvas: both are nested.
+    auto& quarter = makeRect("Quarter", panel, {0, 0}, {0.5f, 0.5f}, {0, 0});
+    auto& nested = quarter.sceneObject().addComponent<engine::Canvas>();
+    auto& off = makeCanvas("Off");
+    off.setEnabled(false);
+    auto& underOff = makeRect("UnderOff", off.transform(), {0, 0}, {1, 1}, {-20, -20});
+    underOff.sceneObject().addComponent<engine::Canvas>();
+    auto& leaf = makeRect("Leaf", quarter, {0, 0}, {1, 1}, {0, 0});
+    EXPECT_FALSE(nested.isRootCanvas());
+
+    Screen::setSize(1920, 1080);
+    engine::Canvas::forceUpdateCanvases();
+    EXPECT_EQ(quarter.rect().size(), Vector2(960, 540));  // a quarter of the screen, not all of it
+    EXPECT_EQ(leaf.rect().size(), Vector2(960, 540));
+    EXPECT_EQ(underOff.rect().size(), Vector2(1900, 1060));
+    // Three levels down, the leaf is placed in its parent's new rectangle.
+    const Vector2 centre = worldCentre(leaf);
+    EXPECT_NEAR(centre.x, 480, 1e-3f);
+    EXPECT_NEAR(centre.y, 270, 1e-3f);
+}
+
 TEST_F(RectTransformTest, CanvasScalerMatchesWidthHeightOrABlend) {
     Screen::setSize(540, 960);
     auto& canvas = makeCanvas("Canvas");

@@ -334,6 +334,29 @@ TEST_F(HitFlashTest, HidingTheModelMidFlashGivesItsColoursBack) {
     EXPECT_GT(brightness(colourOf(body)), 3.0f);
 }
 
+TEST_F(HitFlashTest, PartsDeeperInTheModelAndPartsHiddenAtTheFirstHitFlashToo) {
+    SceneObject& hand = makeObject("Hand", &body->transform());
+    SceneObject& finger = makeObject("Finger", &hand.transform());
+    finger.addComponent<PrimitiveShape>();
+    finger.getComponent<MeshRenderer>()->material()->setColor(kOwn);
+    SceneObject& gun = makeObject("Gun", &model->transform());  // a gun not picked up yet
+    gun.addComponent<PrimitiveShape>();
+    gun.getComponent<MeshRenderer>()->material()->setColor(kOwn);
+    gun.setActive(false);
+    step(1, kDt);
+
+    hit(character, false);
+    EXPECT_GT(brightness(colourOf(&finger)), 3.0f);
+    step(7, kDt);
+    expectColor(colourOf(&finger), kOwn);
+    gun.setActive(true);  // picked up after the first hit
+    hit(character, false);
+    EXPECT_GT(brightness(colourOf(&gun)), 3.0f);
+    expectColor(colourOf(shadow), kShadow);
+    step(7, kDt);
+    expectColor(colourOf(&gun), kOwn);
+}
+
 TEST_F(HitAndDeathTest, HidingTheModelPlaysThePuffOnceAndAGoneLevelPlaysNone) {
     SceneObject& character = makeObject("Character");
     SceneObject& model = makeObject("Model", &character.transform());

@@ -168,6 +168,38 @@ TEST_F(ProjectileTest, FiredBulletHitsTheHitBoxOrStopsAtAWall) {
     EXPECT_EQ(world().findObjectsOfType<Projectile>().size(), 0u);
 }
 
+// A projectile handed back to the pool comes out again for the next shot of its template and
+// flies and hits as a new copy does, whether its last flight ran out of time or ended in a hit.
+TEST_F(ProjectileTest, AReusedProjectileFliesAndHitsLikeANewOneHoweverItsLastFlightEnded) {
+    auto bullet = projectilePrefab(5);
+    DamageRecorder& target = character("Target", {0, 0, 6});
+    SceneObject& shot = Projectile::spawn(*bullet, {0, 0, 0});
+    // The first flight goes away from everything, with a shooter's bonus, and runs out of time.
+    shot.getComponent<Projectile>()->damage += 20;
+    shot.getComponent<Rigidbody>()->addForce({3, 0, 0}, ForceMode::Impulse);
+    Projectile::retire(shot, 0.2f);
+    step(60, 0.02f);
+    ASSERT_FALSE(shot.activeSelf()) << "back in the pool";
+
+    for (const char* lastFlight : {"ran out of time", "hit"}) {
+        SCOPED_TRACE(std::string("the last flight ") + lastFlight);
+        SceneObject& again = Projectile::spawn(*bullet, {0, 0, 0});
+        ASSERT_EQ(&again, &shot) << "the pool hands the same object out again";
+        auto* body = again.getComponent<Rigidbody>();
+        EXPECT_TRUE(again.getComponent<Collider>()->enabled());
+        EXPECT_EQ(body->constraints(), RigidbodyConstraints::None);
+        EXPECT_EQ(body->velocity(), Vector3(0.0f));
+        EXPECT_EQ(again.transform().position(), Vector3(0.0f));
+        const size_t hitsBefore = target.hits.size();
+        body->addForce({0, 0, 10}, ForceMode::Impulse);
+        step(60, Time::fixedDeltaTime());
+        ASSERT_EQ(target.hits.size(), hitsBefore + 1) << "it flew to the target and hit it once";
+        EXPECT_EQ(target.hits.back(), 5) << "with the template's damage";
+        step(60, 0.02f);  // the second a spent shot stays, then back to the pool
+        ASSERT_FALSE(again.activeSelf());
+    }
+}
+
 TEST_F(ProjectileTest, AGrenadeFacesItsDirectionOfFlight) {
     SceneObject& grenade = makeObject("Grenade");
     auto& louncher = grenade.addComponent<Louncher>();

@@ -229,6 +229,7 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     entry.trigger = collider.isTrigger();
     entry.dynamic = entry.body && !entry.body->isKinematic();
     entry.layer = collider.sceneObject().layer();
+    entry.instanceId = collider.instanceId();
     entry.scale = t.lossyScale();
     entry.position = t.position();
     entry.rotation = t.rotation();
@@ -450,12 +451,14 @@ void PhysicsWorld::gatherContacts() {
         const auto* ea = entryOf(manifold->getBody0());
         const auto* eb = entryOf(manifold->getBody1());
         if (!ea || !eb) continue;
-        const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
+        // The entries' copies of the colliders' flags and ids (a trigger flag that changes
+        // rebuilds the entry), so that the colliders themselves are not read here.
+        const bool trigger = ea->trigger || eb->trigger;
         if (!trigger && !reportsCollisions(*ea, *eb)) continue;
         if (!_settings.layersCollide(ea->layer, eb->layer)) continue;
         if (!touches(*manifold)) continue;
         // Order each pair by creation so that callbacks run in a stable order.
-        const int idA = ea->collider->instanceId(), idB = eb->collider->instanceId();
+        const int idA = ea->instanceId, idB = eb->instanceId;
         const bool swapped = idA > idB;
         _touches.push_back({swapped ? pairKey(idB, idA) : pairKey(idA, idB), i, trigger, swapped});
     }

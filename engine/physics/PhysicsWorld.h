@@ -35,6 +35,7 @@ struct ColliderEntry {
     bool simulated = false;                      // its attached rigid body is not kinematic
     bool trigger = false;
     int layer = 0;
+    int instanceId = 0;                          // the collider's, read by every step's contact gathering
     bool shapeDirty = false;
     btDbvtNode* queryLeaf = nullptr;             // its leaf in the world's query tree, while in the world
     Vector3 queryMin{0.0f}, queryMax{0.0f};      // its query box (what queries test it by)

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NearestColliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
@@ -64,6 +65,48 @@ void BM_OverlapSphere(benchmark::State& state) {
     state.counters["hits/query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapSphere)->Arg(100)->Arg(1000);
+
+// A crowd on the move, as in a night fight: N kinematic characters (a capsule and a hit-box child
+// each) walk about a 30 x 30 field; after each step every one of them looks for the others within
+// 5 m. Per iteration one step and N queries.
+void BM_OverlapSphereInACrowd(benchmark::State& state) {
+    Bed bed;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Transform*> walkers;
+    std::vector<Vector3> headings;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& c = SceneObject::create("Character");
+        c.setLayer(11);
+        c.transform().setPosition({Random::range(-15.0f, 15.0f), 0.0f, Random::range(-15.0f, 15.0f)});
+        c.addComponent<CapsuleCollider>();
+        c.addComponent<Rigidbody>().setKinematic(true);
+        SceneObject& hitBox = SceneObject::create("HitBox", &c.transform());
+        hitBox.setLayer(10);
+        hitBox.addComponent<CapsuleCollider>().setTrigger(true);
+        walkers.push_back(&c.transform());
+        const float a = Random::range(0.0f, 2.0f * math::kPi);
+        headings.emplace_back(std::cos(a) * 0.07f, 0.0f, std::sin(a) * 0.07f);
+    }
+    const float dt = Time::fixedDeltaTime();
+    size_t found = 0;
+    bench::AllocationMeter meter(state);
+    for (auto _ : state) {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            Vector3 p = walkers[i]->position() + headings[i];
+            if (std::abs(p.x) > 15.0f) headings[i].x = -headings[i].x;
+            if (std::abs(p.z) > 15.0f) headings[i].z = -headings[i].z;
+            walkers[i]->setPosition(p);
+        }
+        bed.engine->step(dt);
+        for (Transform* w : walkers) {
+            NearestColliders<2> search(w->position());
+            Physics::overlapSphere(w->position(), 5.0f, search, 1u << 11);
+            found += search.count();
+        }
+    }
+    state.counters["hits/query"] = static_cast<double>(found) / static_cast<double>(state.iterations() * walkers.size());
+}
+BENCHMARK(BM_OverlapSphereInACrowd)->Arg(50)->Arg(200);
 
 void BM_Raycast(benchmark::State& state) {
     Bed bed;

@@ -27,6 +27,13 @@ constexpr float kWorldBottom = -500.0f;
 constexpr float kWorldTop = 1000.0f;
 constexpr unsigned kMaxColliders = 16384;
 
+// Overlap and ray queries walk a tree of their own rather than the one sweep-and-prune keeps
+// beside its axes: that one refits a leaf on nearly every move, which cost more than the queries
+// it served. Each collider keeps the box that tree would hold for it (its query box: which
+// colliders a query tests against their shapes depends on it, so results stay as they were),
+// and the tree's leaf is that box fattened by this much, refitted only once the box leaves it.
+constexpr float kQuerySlack = 0.2f;
+
 btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion toBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
@@ -103,7 +110,9 @@ struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfWidth, kWorldBottom, -kWorldHalfWidth),
-                                 btVector3(kWorldHalfWidth, kWorldTop, kWorldHalfWidth), kMaxColliders};
+                                 btVector3(kWorldHalfWidth, kWorldTop, kWorldHalfWidth), kMaxColliders, nullptr,
+                                 /*disableRaycastAccelerator=*/true};
+    btDbvt queries;  // leaves: boxes around the colliders' shapes, fattened (kQuerySlack)
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
@@ -220,6 +229,7 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
     entry.trigger = collider.isTrigger();
     entry.dynamic = entry.body && !entry.body->isKinematic();
     entry.layer = collider.sceneObject().layer();
+    entry.instanceId = collider.instanceId();
     entry.scale = t.lossyScale();
     entry.position = t.position();
     entry.rotation = t.rotation();
@@ -282,9 +292,46 @@ void PhysicsWorld::insert(ColliderEntry& entry) {
         else
             entry.object->forceActivationState(ISLAND_SLEEPING);
     }
+    refreshQueryLeaf(entry, true);
+}
+
+void PhysicsWorld::refreshQueryLeaf(ColliderEntry& entry, bool joined) {
+    btDbvtVolume box;
+    if (joined) {
+        // The box the object joined the broadphase with.
+        btVector3 lo, hi;
+        entry.shape->getAabb(entry.object->getWorldTransform(), lo, hi);
+        box = btDbvtVolume::FromMM(lo, hi);
+    } else {
+        // The broadphase box was just set: moved the way sweep-and-prune's tree moves its leaf
+        // (kept while it holds the new box, widened by Bullet's tree margin while they overlap,
+        // else replaced).
+        const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+        const btDbvtVolume now = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        box = btDbvtVolume::FromMM(toBt(entry.queryMin), toBt(entry.queryMax));
+        if (!Intersect(box, now)) {
+            box = now;
+        } else if (!box.Contain(now)) {
+            box = now;
+            box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        }
+    }
+    entry.queryMin = fromBt(box.Mins());
+    entry.queryMax = fromBt(box.Maxs());
+    if (entry.queryLeaf && entry.queryLeaf->volume.Contain(box)) return;
+    const btVector3 slack(kQuerySlack, kQuerySlack, kQuerySlack);
+    btDbvtVolume fat = btDbvtVolume::FromMM(box.Mins() - slack, box.Maxs() + slack);
+    if (entry.queryLeaf)
+        _bullet->queries.update(entry.queryLeaf, fat);
+    else
+        entry.queryLeaf = _bullet->queries.insert(fat, entry.object.get());
 }
 
 void PhysicsWorld::extract(ColliderEntry& entry) {
+    if (entry.queryLeaf) {
+        _bullet->queries.remove(entry.queryLeaf);
+        entry.queryLeaf = nullptr;
+    }
     if (entry.object) {
         if (auto* body = asBody(entry.object.get()))
             _bullet->world.removeRigidBody(body);
@@ -336,6 +383,7 @@ void PhysicsWorld::syncEntry(ColliderEntry& entry, bool force) {
     entry.object->setWorldTransform(pose);
     entry.object->setInterpolationWorldTransform(pose);
     _bullet->world.updateSingleAabb(entry.object.get());
+    refreshQueryLeaf(entry, false);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -360,6 +408,11 @@ void PhysicsWorld::step() {
         entry->position = t.parent() ? t.position() : t.localPosition();
         entry->rotation = t.parent() ? t.rotation() : t.localRotation();
     }
+    // The step set the broadphase box of every active collider again (a dynamic body's to its
+    // sweep over the step); the others keep theirs.
+    for (auto& entry : _entries)
+        if (entry->object && entry->object->isActive()) refreshQueryLeaf(*entry, false);
+    _bullet->queries.optimizeIncremental(1);
     gatherContacts();
 }
 
@@ -398,12 +451,14 @@ void PhysicsWorld::gatherContacts() {
         const auto* ea = entryOf(manifold->getBody0());
         const auto* eb = entryOf(manifold->getBody1());
         if (!ea || !eb) continue;
-        const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
+        // The entries' copies of the colliders' flags and ids (a trigger flag that changes
+        // rebuilds the entry), so that the colliders themselves are not read here.
+        const bool trigger = ea->trigger || eb->trigger;
         if (!trigger && !reportsCollisions(*ea, *eb)) continue;
         if (!_settings.layersCollide(ea->layer, eb->layer)) continue;
         if (!touches(*manifold)) continue;
         // Order each pair by creation so that callbacks run in a stable order.
-        const int idA = ea->collider->instanceId(), idB = eb->collider->instanceId();
+        const int idA = ea->instanceId, idB = eb->instanceId;
         const bool swapped = idA > idB;
         _touches.push_back({swapped ? pairKey(idB, idA) : pairKey(idA, idB), i, trigger, swapped});
     }
@@ -638,12 +693,22 @@ bool passes(const ColliderEntry* entry, uint32_t layerMask, QueryTriggerInteract
     return triggers == QueryTriggerInteraction::Collide || !entry->collider->isTrigger();
 }
 
-struct AabbCollector final : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<btCollisionObject*>& into) : found(into) { found.clear(); }
+btDbvtVolume queryBoxOf(const ColliderEntry& entry) { return btDbvtVolume::FromMM(toBt(entry.queryMin), toBt(entry.queryMax)); }
+
+// The colliders on the query's layers whose query box meets the query's box.
+struct BoxCandidates final : btDbvt::ICollide {
+    BoxCandidates(std::vector<btCollisionObject*>& into, const btDbvtVolume& box, uint32_t mask, QueryTriggerInteraction t)
+        : found(into), queryBox(box), layerMask(mask), triggers(t) {
+        found.clear();
+    }
     std::vector<btCollisionObject*>& found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
+    btDbvtVolume queryBox;
+    uint32_t layerMask;
+    QueryTriggerInteraction triggers;
+    void Process(const btDbvtNode* leaf) override {
+        auto* object = static_cast<btCollisionObject*>(leaf->data);
+        const ColliderEntry* entry = entryOf(object);
+        if (passes(entry, layerMask, triggers) && Intersect(queryBoxOf(*entry), queryBox)) found.push_back(object);
     }
 };
 
@@ -694,14 +759,15 @@ void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t l
     const btVector3 c = toBt(center);
     // A nested query (from a visitor) must not refill the list this one is walking.
     std::vector<btCollisionObject*> candidateList = std::move(_overlapCandidates);
-    AabbCollector candidates(candidateList);
-    _bullet->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), candidates);
+    const btVector3 reach(radius, radius, radius);
+    const btDbvtVolume box = btDbvtVolume::FromMM(c - reach, c + reach);
+    BoxCandidates candidates(candidateList, box, layerMask, triggers);
+    _bullet->queries.collideTV(_bullet->queries.m_root, box, candidates);
 
     std::unique_ptr<btSphereShape> probeShape;
     std::unique_ptr<btCollisionObject> probe;
     for (btCollisionObject* object : candidates.found) {
         ColliderEntry* entry = entryOf(object);
-        if (!passes(entry, layerMask, triggers)) continue;
         const btTransform& pose = object->getWorldTransform();
         const btCollisionShape* shape = object->getCollisionShape();
         bool touching = false;
@@ -765,7 +831,39 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vec
     const float length = std::min(maxDistance, 1e6f);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     ClosestFiltered callback(from, to, layerMask, triggers);
-    _bullet->world.rayTest(from, to, callback);
+    // What the world's own ray test does, over the query tree: each collider whose query box the
+    // ray meets is tested against its shape; the callback keeps the closest hit.
+    struct ShapesOnTheRay final : btDbvt::ICollide {
+        ClosestFiltered& callback;
+        btTransform from, to;
+        btVector3 inverseDirection;
+        unsigned int signs[3];
+        btScalar length;
+        explicit ShapesOnTheRay(ClosestFiltered& c) : callback(c) {
+            from.setIdentity();
+            from.setOrigin(c.m_rayFromWorld);
+            to.setIdentity();
+            to.setOrigin(c.m_rayToWorld);
+            const btVector3 direction = (c.m_rayToWorld - c.m_rayFromWorld).normalized();
+            for (int i = 0; i < 3; ++i) {
+                inverseDirection[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+                signs[i] = inverseDirection[i] < btScalar(0);
+            }
+            length = direction.dot(c.m_rayToWorld - c.m_rayFromWorld);
+        }
+        void Process(const btDbvtNode* leaf) override {
+            if (callback.m_closestHitFraction == btScalar(0)) return;  // nothing can be nearer
+            auto* object = static_cast<btCollisionObject*>(leaf->data);
+            const ColliderEntry* entry = entryOf(object);
+            const btVector3 bounds[2] = {toBt(entry->queryMin), toBt(entry->queryMax)};
+            btScalar hitAt = 1;
+            if (!btRayAabb2(callback.m_rayFromWorld, inverseDirection, signs, bounds, hitAt, 0, length)) return;
+            if (callback.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                                callback);
+        }
+    } shapes(callback);
+    btDbvt::rayTest(_bullet->queries.m_root, from, to, shapes);
     if (!callback.hasHit()) return std::nullopt;
     ColliderEntry* entry = entryOf(callback.m_collisionObject);
     if (!entry) return std::nullopt;

@@ -14,11 +14,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 
-class btCollisionObject;
 #include "engine/physics/Rigidbody.h"
 
 class btCollisionObject;
 class btRigidBody;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -35,7 +35,10 @@ struct ColliderEntry {
     bool simulated = false;                      // its attached rigid body is not kinematic
     bool trigger = false;
     int layer = 0;
+    int instanceId = 0;                          // the collider's, read by every step's contact gathering
     bool shapeDirty = false;
+    btDbvtNode* queryLeaf = nullptr;             // its leaf in the world's query tree, while in the world
+    Vector3 queryMin{0.0f}, queryMax{0.0f};      // its query box (what queries test it by)
     Vector3 scale{1.0f};
     Vector3 position{0.0f};                      // the transform as last synced or written
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -130,6 +133,7 @@ private:
     void insert(ColliderEntry& entry);
     void extract(ColliderEntry& entry);
     void syncEntry(ColliderEntry& entry, bool force);
+    void refreshQueryLeaf(ColliderEntry& entry, bool joined);
     void gatherContacts();
     [[nodiscard]] bool isTouching(PairKey key) const;
     void queueEnter(const Touch& touch, const PairRecord& record);

@@ -13,6 +13,11 @@ namespace engine {
 
 namespace {
 Engine* g_engine = nullptr;
+
+/// Whether a started component on a pass list runs its hook now: isActiveAndEnabled without the
+/// liveness test, as a destroyed component has left every list (one memory read less for each of
+/// the thousands a pass visits).
+bool runsNow(const Component& c) { return c.hasStarted() && c.enabled() && c.sceneObject().activeInHierarchy(); }
 }
 
 Engine::Engine() : _tasks(_world), _startTime(std::chrono::steady_clock::now()) {
@@ -97,7 +102,7 @@ void Engine::runFixedSteps() {
         time.fixedTime += step;
         time.inFixedStep = true;
         forEachOn(ComponentListId::FixedUpdate, [](Component& c) {
-            if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "fixedUpdate", [&] { c.fixedUpdate(); });
+            if (runsNow(c)) Lifecycle::invoke(c, "fixedUpdate", [&] { c.fixedUpdate(); });
         });
         runSystems(FramePhase::PhysicsStep);
         runSystems(FramePhase::PhysicsContacts);
@@ -128,14 +133,14 @@ void Engine::runFrame(float unscaledDeltaTime, double realtime) {
         }
     });
     forEachOn(ComponentListId::Update, [](Component& c) {
-        if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "update", [&] { c.update(); });
+        if (runsNow(c)) Lifecycle::invoke(c, "update", [&] { c.update(); });
     });
 
     _tasks.resumeFrameWaiters();
     runSystems(FramePhase::Animate);
 
     forEachOn(ComponentListId::LateUpdate, [](Component& c) {
-        if (c.hasStarted() && c.isActiveAndEnabled()) Lifecycle::invoke(c, "lateUpdate", [&] { c.lateUpdate(); });
+        if (runsNow(c)) Lifecycle::invoke(c, "lateUpdate", [&] { c.lateUpdate(); });
     });
 
     runSystems(FramePhase::Render);

@@ -24,6 +24,9 @@ using Vexlo::VexloExtensions;
 namespace {
 const int kRunHash = Animator::stringToHash(EnemyController::kRunParameter);
 const int kWalkableMask = 1 << NavMesh::getAreaFromName(NavMesh::kWalkable);
+/// How far inside the shooting range a shape's centre must be for the sure test of searchTarget:
+/// well clear of the rounding of the physics query it stands in for.
+constexpr float kSureMargin = 0.01f;
 }  // namespace
 
 EnemyController::EnemyController() {
@@ -43,6 +46,8 @@ void EnemyController::start() {
     _enemyAgent = sceneObject().getComponent<NavAgent>();
     if (_enemyAgent) _angularSpeed = _enemyAgent->angularSpeed();
     _gunController = sceneObject().getComponent<GunController>();
+    _ownCollider = sceneObject().getComponent<CapsuleCollider>();
+    _ownBody = bodyOf(_ownCollider.get());
     _health = _enemyMaxHealth;
     if (_healthBar) _healthBar->changeHealthBar(100.0f);
     _animator = sceneObject().getComponentInChildren<Animator>();
@@ -117,10 +122,15 @@ void EnemyController::showNightSign(bool night) {
 
 void EnemyController::searchTarget() {
     const Vector3 here = transform().position();
-    const uint32_t characters = Layers::ENEMY_LAYER | Layers::PLAYER_LAYER;
+    const uint32_t characters = kCharacterLayers;
     if (_targetTransform) {
         // A chosen target stays while anyone else is in range, even when it has left the range:
-        // only "more than one collider?" matters (its own collider is always among them).
+        // only "more than one collider?" matters (its own collider is always among them). Mostly
+        // the bot and its target are both plainly inside, and the query would find the two.
+        if (_targetCollider && _targetCollider.get() != _ownCollider.get() &&
+            surelyInShootRange(_ownCollider.get(), _ownBody.get()) &&
+            surelyInShootRange(_targetCollider.get(), _targetBody.get()))
+            return;
         NearestColliders<2> search(here, 2);
         Physics::overlapSphere(here, _shootRange, search, characters);
         if (search.count() > 1) return;
@@ -129,13 +139,37 @@ void EnemyController::searchTarget() {
         NearestColliders<2> search(here);
         Physics::overlapSphere(here, _shootRange, search, characters);
         if (search.count() > 1) {
-            _targetTransform = &search.nearest(1)->transform();
+            Collider* nearest = search.nearest(1);
+            _targetTransform = &nearest->transform();
+            _targetCollider = dynamic_cast<CapsuleCollider*>(nearest);
+            _targetBody = bodyOf(_targetCollider.get());
             _hasTarget = true;
             return;
         }
     }
     _hasTarget = false;
     _targetTransform = nullptr;
+}
+
+Rigidbody* EnemyController::bodyOf(const CapsuleCollider* collider) {
+    Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
+    return body && &body->sceneObject() == &collider->sceneObject() ? body : nullptr;
+}
+
+bool EnemyController::surelyInShootRange(const CapsuleCollider* collider, const Rigidbody* body) const {
+    // What the physics query of searchTarget would find for sure: a capsule in the world with its
+    // shape (its box is empty without one), on a character layer (characters keep their layers
+    // while they play), and moved by the engine rather than simulated (a simulated body's box in
+    // the broadphase may trail its pose after a step): its own object's body, noted when it was
+    // picked (characters carry one), still switched on and kinematic. Its box is centred on its
+    // pose; when that centre, on the capsule's axis, lies inside the range sphere, the shape
+    // touches the sphere.
+    if (!collider || !body || !collider->isInWorld()) return false;
+    if (((kCharacterLayers >> collider->sceneObject().layer()) & 1u) == 0) return false;
+    if (!body->isEnabledNow() || !body->isKinematic()) return false;
+    const Bounds box = collider->bounds();
+    if (box.extents.x <= 0.0f || box.extents.y <= 0.0f || box.extents.z <= 0.0f) return false;
+    return glm::distance(transform().position(), box.center) <= _shootRange - kSureMargin;
 }
 
 void EnemyController::searchCollectable() {

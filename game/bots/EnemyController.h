@@ -4,6 +4,7 @@
 //
 // It moves only while EnemyChecker's zone around the player says so (canMove), except when heading
 // for the player. Pick-ups are trigger contacts; everything else runs in update().
+#include <cstdint>
 #include <vector>
 
 #include "core/EventSubscriptions.h"
@@ -13,6 +14,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +22,7 @@
 #include "game/player/HealthBar.h"
 #include "game/shared/EventData.h"
 #include "game/shared/IDamageable.h"
+#include "game/shared/Layers.h"
 #include "game/weapons/GunController.h"
 
 class Collectable;
@@ -30,6 +33,8 @@ public:
     static constexpr const char* kGraveParentTag = "GraveParent";
     /// Without a pick-up in sight a bot picks a new destination this close to its path's end.
     static constexpr float kNewDestinationDistance = 2.0f;
+    /// The layers the target search looks at.
+    static constexpr uint32_t kCharacterLayers = Layers::ENEMY_LAYER | Layers::PLAYER_LAYER;
 
     /// Inside the activity zone around the player; written by EnemyChecker.
     bool canMove = false;
@@ -82,6 +87,11 @@ private:
     void showNightSign(bool night);
     void stopAgent();
     void setRun(bool run);
+    /// True when the target search's query is sure to find `collider`, moved by `body`, in the
+    /// shooting range.
+    [[nodiscard]] bool surelyInShootRange(const engine::CapsuleCollider* collider, const engine::Rigidbody* body) const;
+    /// The body moving `collider` when it sits on the collider's own object, else null.
+    [[nodiscard]] static engine::Rigidbody* bodyOf(const engine::CapsuleCollider* collider);
     void stopGun();
     void die();
 
@@ -114,6 +124,11 @@ private:
     engine::Ref<engine::Transform> _grave;
     engine::Ref<engine::Transform> _graveHead;
     engine::Ref<engine::Transform> _targetTransform;
+    /// The target's collider when it is a capsule (characters are), and the bot's own.
+    engine::Ref<engine::CapsuleCollider> _targetCollider;
+    engine::Ref<engine::CapsuleCollider> _ownCollider;
+    engine::Ref<engine::Rigidbody> _targetBody;
+    engine::Ref<engine::Rigidbody> _ownBody;
     bool _canFight = false;
 
 

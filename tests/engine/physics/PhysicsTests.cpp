@@ -600,3 +600,62 @@ TEST_F(PhysicsTest, ContactEventsFollowTheTouchingPairsStepByStep) {
     EXPECT_GT(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find(":TriggerExit:") != std::string::npos; }),
               100);
 }
+
+// Queries keep a tree of fattened boxes that is refitted only now and then; whatever moved, by a
+// hair, a long way or by the step itself, is found where it is and not where it was.
+TEST_F(PhysicsTest, QueriesFindCollidersWhereverTheyMoved) {
+    SceneObject& walker = sphere("Walker", {0, 0, 0}, 0.5f);
+    walker.addComponent<Rigidbody>().setKinematic(true);
+    SceneObject& ball = sphere("Ball", {20, 30, 0}, 0.5f);
+    ball.addComponent<Rigidbody>();  // falls under gravity
+    struct Move {
+        Vector3 to;
+        const char* why;
+    };
+    const std::vector<Move> moves = {{{0.05f, 0, 0}, "a hair"},  {{0.1f, 0, 0}, "a hair again"}, {{8, 0, 3}, "a jump"},
+                                     {{8, 0, 3.3f}, "a step"},   {{-4, 0, -9}, "a jump back"},   {{-4, 0, -9}, "no move"}};
+    Vector3 before = walker.transform().position();
+    for (const Move& move : moves) {
+        walker.transform().setPosition(move.to);
+        fixedSteps(1);
+        EXPECT_EQ(names(Physics::overlapSphere(move.to + Vector3(0.9f, 0, 0), 0.45f)), std::vector<std::string>{"Walker"})
+            << move.why;
+        if (glm::distance(before, move.to) > 1.0f) {
+            EXPECT_TRUE(Physics::overlapSphere(before, 0.45f).empty()) << move.why;
+        }
+        const auto hit = Physics::raycast(move.to + Vector3(0, 5, 0), {0, -1, 0}, 10.0f);
+        ASSERT_TRUE(hit) << move.why;
+        EXPECT_EQ(hit->collider->name(), "Walker") << move.why;
+        EXPECT_NEAR(hit->distance, 4.5f, 1e-3f) << move.why;
+        before = move.to;
+    }
+    // The ball has fallen some metres in those steps, and more below.
+    fixedSteps(30);
+    const Vector3 at = ball.transform().position();
+    ASSERT_LT(at.y, 29.0f);
+    EXPECT_EQ(names(Physics::overlapSphere(at, 0.1f)), std::vector<std::string>{"Ball"});
+    EXPECT_TRUE(Physics::overlapSphere({20, 30, 0}, 0.1f).empty());
+
+    // A static collider moved, and a moving one placed again without a step.
+    SceneObject& crate = box("Crate", {-20, 0, 0});
+    fixedSteps(1);
+    crate.transform().setPosition({-20, 0, 15});
+    walker.transform().setPosition({-30, 0, 0});
+    Physics::syncTransforms();
+    EXPECT_EQ(names(Physics::overlapSphere({-20, 0, 15}, 0.2f)), std::vector<std::string>{"Crate"});
+    EXPECT_EQ(names(Physics::overlapSphere({-30, 0, 0}, 0.2f)), std::vector<std::string>{"Walker"});
+    EXPECT_TRUE(Physics::overlapSphere({-20, 0, 0}, 0.2f).empty());
+    fixedSteps(1);
+    EXPECT_EQ(names(Physics::overlapSphere({-20, 0, 15}, 0.2f)), std::vector<std::string>{"Crate"});
+}
+
+// A ray that passes a box's corner closely but misses it reports no hit. (Bullet's shape test
+// alone can report such a near miss as a hit: queries only test shapes whose box the ray meets.)
+TEST_F(PhysicsTest, ARayPassingCloseByABoxCornerMissesIt) {
+    box("Building", {3.89f, 3, -9.21f}, 13, {3, 6, 5});
+    const Vector3 from(3.59f, 0.7f, -5.88f);
+    const Vector3 to(2.23f, 0.7f, -6.73f);
+    EXPECT_FALSE(Physics::raycast(from, to - from, glm::distance(from, to)));
+    // Farther along, the same ray does meet the building's side.
+    EXPECT_TRUE(Physics::raycast(from + Vector3(0.5f, 0, 0), to - from, 3.0f));
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/bots/EnemyController.h"
@@ -112,6 +116,45 @@ TEST_F(EnemyControllerTest, AtNightItTargetsTheNearestOtherCharacterAndKeepsIt) 
     frames(1);
     EXPECT_FALSE(b.hasTarget());
     EXPECT_FALSE(b.gunController()->canShoot);
+}
+
+// A chosen target well inside the range stays only while the search can still find it and one
+// more character: the bot's own collider counts as that one.
+TEST_F(EnemyControllerTest, ATargetInsideTheRangeGoesOnceTheSearchNoLongerFindsBoth) {
+    struct Case {
+        const char* change;
+        std::function<void(EnemyController&, PlayerController&)> apply;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](EnemyController&, PlayerController&) {}, true},
+        {"the target's collider off",
+         [](EnemyController&, PlayerController& p) { p.sceneObject().getComponent<Collider>()->setEnabled(false); },
+         false},
+        {"the target hidden", [](EnemyController&, PlayerController& p) { p.sceneObject().setActive(false); }, false},
+        {"the bot's own collider off",
+         [](EnemyController& b, PlayerController&) { b.sceneObject().getComponent<Collider>()->setEnabled(false); },
+         false},
+        {"the target's body simulated",
+         [](EnemyController&, PlayerController& p) { p.sceneObject().getComponent<Rigidbody>()->setKinematic(false); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        EnemyController& b = bot({0, 0, 0});
+        PlayerController& p = player({0, 0, 3});
+        startGame();
+        night(true);
+        frames(1);
+        ASSERT_EQ(b.targetTransform(), &p.transform());
+        c.apply(b, p);
+        frames(1);
+        EXPECT_EQ(b.hasTarget(), c.kept);
+        EXPECT_EQ(b.targetTransform(), c.kept ? &p.transform() : nullptr);
+        Object::destroyImmediate(&b.sceneObject());
+        Object::destroyImmediate(&p.sceneObject());
+        frames(1);
+    }
 }
 
 TEST_F(EnemyControllerTest, ByDayItWalksToAPickUpInLootRangeAndCollectsIt) {

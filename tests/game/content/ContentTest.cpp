@@ -107,6 +107,8 @@ TEST(PhysicsLayersTest, ProjectilesTouchWhatTheyShouldAndPassTheRest) {
         // A grenade lands: the ground ends its flight with a blast.
         {"Grenade", "Default", true},     {"Grenade", "HitBox", true},      {"Grenade", "Collectable", false},
         {"Grenade", "ActivityZone", false},
+        // Hit boxes take projectiles and blasts; their touches of other characters reach no one.
+        {"HitBox", "HitBox", false},      {"HitBox", "Enemy", false},
         // The activity zone only counts bots.
         {"ActivityZone", "Enemy", true},  {"ActivityZone", "Player", false}, {"ActivityZone", "Building", false},
         {"Player", "Collectable", true},  {"Enemy", "Collectable", true},

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -156,15 +158,51 @@ void SceneObject::markSubtreeDestroyed() {
     markDestroyed();
 }
 
+namespace {
+/// What an object held when its destruction began: hooks may add or destroy components and
+/// children meanwhile, and only these get their hooks.
+struct DestroySnapshot {
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<SceneObject>> children;
+};
+
+/// A snapshot for one object's destruction, taken from a pool kept for the run: destructions nest
+/// (a subtree, or a hook destroying another object), so the pool holds one per level in use, and
+/// once the pool has grown a destruction allocates nothing for its snapshots.
+class SnapshotLease {
+public:
+    SnapshotLease() {
+        if (pool().size() == s_inUse) pool().push_back(std::make_unique<DestroySnapshot>());
+        _snapshot = pool()[s_inUse++].get();
+    }
+    ~SnapshotLease() {
+        _snapshot->components.clear();  // drops the references now, not at the next destruction
+        _snapshot->children.clear();
+        --s_inUse;
+    }
+    SnapshotLease(const SnapshotLease&) = delete;
+    SnapshotLease& operator=(const SnapshotLease&) = delete;
+    DestroySnapshot& operator*() const { return *_snapshot; }
+
+private:
+    static std::vector<std::unique_ptr<DestroySnapshot>>& pool() {
+        static std::vector<std::unique_ptr<DestroySnapshot>> snapshots;
+        return snapshots;
+    }
+    static inline size_t s_inUse = 0;
+    DestroySnapshot* _snapshot;
+};
+}  // namespace
+
 void SceneObject::runDestroyHooksRecursive() {
     _destroying = true;
-    std::vector<Ref<Component>> components;
-    for (auto& c : _components) components.emplace_back(c.get());
-    for (auto& c : components)
+    const SnapshotLease lease;
+    DestroySnapshot& held = *lease;
+    for (auto& c : _components) held.components.emplace_back(c.get());
+    for (auto& c : held.components)
         if (c) Lifecycle::runDestroyHooks(*c);
-    std::vector<Ref<SceneObject>> children;
-    for (auto& child : _children) children.emplace_back(child.get());
-    for (auto& child : children)
+    for (auto& child : _children) held.children.emplace_back(child.get());
+    for (auto& child : held.children)
         if (child) child->runDestroyHooksRecursive();
 }
 

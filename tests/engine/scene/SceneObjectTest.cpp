@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -25,7 +29,43 @@ struct DestroyWitness : Component {
     }
 };
 
+/// Notes its label when destroyed, and may destroy another object from that hook.
+struct DestroyNote : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    SceneObject* alsoDestroy = nullptr;
+    void onDestroy() override {
+        journal->push_back(label);
+        if (alsoDestroy) Object::destroyImmediate(std::exchange(alsoDestroy, nullptr));
+    }
+};
+
 class SceneObjectTest : public testing_support::EngineFixture {};
+
+TEST_F(SceneObjectTest, ADestroyHookThatDestroysAnotherObjectLeavesTheFirstDestructionWhole) {
+    std::vector<std::string> journal;
+    auto note = [&](SceneObject& on, const char* label, SceneObject* alsoDestroy = nullptr) {
+        auto& n = on.addComponent<DestroyNote>();
+        n.journal = &journal;
+        n.label = label;
+        n.alsoDestroy = alsoDestroy;
+    };
+    SceneObject& other = makeObject("other");
+    note(other, "other");
+    note(makeObject("otherChild", &other.transform()), "otherChild");
+    SceneObject& first = makeObject("first");
+    note(first, "first.a", &other);  // a destruction inside this one's
+    note(first, "first.b");
+    note(makeObject("firstChild", &first.transform()), "firstChild");
+    Object::destroyImmediate(&first);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.a", "other", "otherChild", "first.b", "firstChild"}));
+    // And again, with the snapshots the first destructions left behind.
+    journal.clear();
+    SceneObject& again = makeObject("again");
+    note(again, "again");
+    Object::destroyImmediate(&again);
+    EXPECT_EQ(journal, (std::vector<std::string>{"again"}));
+}
 
 TEST_F(SceneObjectTest, ComponentsAreFoundOnTheObjectItsChildrenAndParents) {
     SceneObject& root = makeObject("root");

@@ -91,7 +91,11 @@ void Canvas::forceUpdateCanvases() {
     for (const Canvas* canvas : lists.canvases) lists.holders.push_back(&canvas->sceneObject());
     std::sort(lists.holders.begin(), lists.holders.end(), std::less<>{});
     for (Canvas* canvas : lists.canvases) {
-        if (!canvas->isAlive() || !canvas->sceneObject().activeInHierarchy()) continue;
+        // A world-space tree does not follow the screen: enabling lays it out, and the rect
+        // setters place what they change at once, so passing over it again would change nothing
+        // (a crowd's health bars and name labels are hundreds of trees).
+        if (!canvas->isAlive() || canvas->renderMode == RenderMode::WorldSpace) continue;
+        if (!canvas->sceneObject().activeInHierarchy()) continue;
         bool root = true;
         for (const SceneObject* o = canvas->sceneObject().parentObject(); o && root; o = o->parentObject())
             root = !holdsCanvas(lists.holders, o);

@@ -32,7 +32,8 @@ public:
 
     /// Places this canvas's tree for the current screen.
     void updateLayout();
-    /// Layout of every root canvas; the UI's frame pass does this before routing pointer events.
+    /// Layout of every root overlay canvas (world-space ones do not follow the screen); the UI's
+    /// frame pass does this before routing pointer events.
     static void forceUpdateCanvases();
 
     void awake() override;

@@ -7,7 +7,7 @@
 // local position - anchor reference point, so a tween of the local position moves the rectangle
 // as expected. When a rectangle's own anchors, pivot or size change, its children are placed
 // again at once keeping their anchored positions; other changes (the screen) take effect at the
-// next layout pass (every frame, or forceUpdateLayout).
+// next layout pass (every frame for overlay canvases, or forceUpdateLayout).
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"

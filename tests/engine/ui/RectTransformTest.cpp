@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Screen.h"
+#include "engine/scene/World.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -156,6 +157,27 @@ TEST_F(RectTransformTest, TheLayoutPassSizesOnlyRootCanvasesAndPlacesDeepTreesIn
     const Vector2 centre = worldCentre(leaf);
     EXPECT_NEAR(centre.x, 480, 1e-3f);
     EXPECT_NEAR(centre.y, 270, 1e-3f);
+}
+
+TEST_F(RectTransformTest, AWorldSpaceTreeKeepsItsOwnSizeAndFollowsItsSetters) {
+    // Built the way a template builds it: the fields are in place before the canvas wakes.
+    engine::SceneObject* object = nullptr;
+    {
+        engine::DeferredLifecycle building(engine::World::current());
+        object = &engine::SceneObject::create<engine::RectTransform>("Bar");
+        object->addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+        ui_test::rectOf(*object).setSizeDelta({2, 0.4f});
+    }
+    auto& board = ui_test::rectOf(*object);
+    auto& fill = makeRect("Fill", board, {0, 0}, {1, 1}, {0, 0});
+    Screen::setSize(1920, 1080);
+    engine::Canvas::forceUpdateCanvases();
+    EXPECT_EQ(board.rect().size(), Vector2(2, 0.4f));  // not the screen's
+    EXPECT_EQ(fill.rect().size(), Vector2(2, 0.4f));
+    // A health bar shrinks its fill through the setters, which place it at once.
+    fill.setAnchorMax({0.25f, 1});
+    EXPECT_NEAR(fill.rect().width, 0.5f, 1e-6f);
+    EXPECT_NEAR(worldCentre(fill).x, -0.75f, 1e-6f);
 }
 
 TEST_F(RectTransformTest, CanvasScalerMatchesWidthHeightOrABlend) {

@@ -550,17 +550,20 @@ void PhysicsWorld::queueEnter(const Touch& touch, const PairRecord& record) {
     pending.pair.relativeVelocity = velocityOf(second) - velocityOf(first);
 }
 
+void PhysicsWorld::fillExit(PendingContact& exit, const PairRecord& record) {
+    // An exit carries the pair without contact points.
+    exit.kind = record.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
+    exit.key = record.key;
+    exit.pair.a = record.a;
+    exit.pair.b = record.b;
+    exit.pair.trigger = record.trigger;
+    exit.pair.contacts.clear();
+    exit.pair.relativeVelocity = Vector3(0.0f);
+}
+
 void PhysicsWorld::queueExit(const PairRecord& record) {
     if (_pendingCount == _pending.size()) _pending.emplace_back();
-    PendingContact& pending = _pending[_pendingCount++];
-    // An exit carries the pair without contact points.
-    pending.kind = record.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
-    pending.key = record.key;
-    pending.pair.a = record.a;
-    pending.pair.b = record.b;
-    pending.pair.trigger = record.trigger;
-    pending.pair.contacts.clear();
-    pending.pair.relativeVelocity = Vector3(0.0f);
+    fillExit(_pending[_pendingCount++], record);
 }
 
 // ---- contact delivery -----------------------------------------------------------------------
@@ -590,15 +593,7 @@ void PhysicsWorld::endContactsOf(Collider& collider) {
         PairRecord& record = _pairs[i];
         if (static_cast<uint32_t>(record.key >> 32) == id || static_cast<uint32_t>(record.key) == id) {
             if (endedCount == ended.size()) ended.emplace_back();
-            // An exit carries the pair without contact points.
-            PendingContact& contact = ended[endedCount++];
-            contact.kind = record.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
-            contact.key = record.key;
-            contact.pair.a = record.a;
-            contact.pair.b = record.b;
-            contact.pair.trigger = record.trigger;
-            contact.pair.contacts.clear();
-            contact.pair.relativeVelocity = Vector3(0.0f);
+            fillExit(ended[endedCount++], record);
             continue;
         }
         // Kept pairs close up in order.

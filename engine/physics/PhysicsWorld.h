@@ -138,6 +138,8 @@ private:
     [[nodiscard]] bool isTouching(PairKey key) const;
     void queueEnter(const Touch& touch, const PairRecord& record);
     void queueExit(const PairRecord& record);
+    /// Makes `exit` the exit of the pair: the pair's colliders, without contact points.
+    static void fillExit(PendingContact& exit, const PairRecord& record);
     void endContactsOf(Collider& collider);
     void deliver(const PendingContact& contact);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);

@@ -344,6 +344,11 @@ private:
     template <class TEventData>
     [[gnu::always_inline]] inline void send(engine::Object* liveSender, bool senderStaysInMemory,
                                             Event<TEventData>& eventData, bool localPropagation);
+    /// A global send through the table's `fastCalls` when they are current and cover it (one call,
+    /// or several from a sender that stays in memory); false, with nothing sent, otherwise.
+    template <class TEventData>
+    [[gnu::always_inline]] inline bool sendQuickly(engine::Object* liveSender, bool senderStaysInMemory, Table& table,
+                                                   Event<TEventData>& eventData, uint64_t destructions);
     /// A global send to a table whose `fastCalls` are current, with more than one call, from a
     /// sender that stays in memory.
     template <class TEventData>
@@ -352,8 +357,8 @@ private:
     /// Every other send: a local one, or one to a table whose `fastCalls` are stale or do not cover
     /// it (handler lists, free functions, other data types, destroyed targets, tombstones).
     template <class TEventData>
-    [[gnu::noinline]] void sendThroughTable(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
-                                            bool localPropagation);
+    [[gnu::noinline]] void sendThroughTable(engine::Object* liveSender, bool senderStaysInMemory, Table& table,
+                                            Event<TEventData>& eventData, bool localPropagation);
     /// The entry by entry loop of a global send, from the key at `from` on. `careful` checks the
     /// dispatcher before every entry (once the table changed or an object was destroyed).
     template <class TEventData>
@@ -437,23 +442,28 @@ void Dispatcher::send(engine::Object* liveSender, bool senderStaysInMemory, Even
     Table* found = listedTable(eventData);
     if (!found) return;
     Table& table = *found;
+    if (!localPropagation &&
+        sendQuickly(liveSender, senderStaysInMemory, table, eventData, engine::Object::destructionCount()))
+        [[likely]]
+        return;
+    sendThroughTable(liveSender, senderStaysInMemory, table, eventData, localPropagation);
+}
+
+template <class TEventData>
+bool Dispatcher::sendQuickly(engine::Object* liveSender, bool senderStaysInMemory, Table& table,
+                             Event<TEventData>& eventData, uint64_t destructions) {
     // While the table has not changed and no object has been destroyed since its fast calls
     // were built, every target in them is alive without asking it.
-    const uint64_t destructions = engine::Object::destructionCount();
-    if (!localPropagation && table.fastType == &typeid(TEventData) && table.targetsAliveAt == destructions)
-        [[likely]] {
-        if (table.fastCalls.size() == 1) {
-            // One call: nothing can destroy the sender before it, and nothing of the table is read
-            // once it is made, so it needs neither a pin on the sender nor a frame on the table.
-            invokeFast(table.fastCalls.front(), liveSender, eventData);
-            return;
-        }
-        if (senderStaysInMemory) {
-            sendToCalls(liveSender, table, eventData, destructions);
-            return;
-        }
+    if (table.fastType != &typeid(TEventData) || table.targetsAliveAt != destructions) return false;
+    if (table.fastCalls.size() == 1) {
+        // One call: nothing can destroy the sender before it, and nothing of the table is read
+        // once it is made, so it needs neither a pin on the sender nor a frame on the table.
+        invokeFast(table.fastCalls.front(), liveSender, eventData);
+        return true;
     }
-    sendThroughTable(liveSender, table, eventData, localPropagation);
+    if (!senderStaysInMemory) return false;
+    sendToCalls(liveSender, table, eventData, destructions);
+    return true;
 }
 
 template <class TEventData>
@@ -478,8 +488,8 @@ void Dispatcher::sendToCalls(engine::Object* liveSender, Table& table, Event<TEv
 }
 
 template <class TEventData>
-void Dispatcher::sendThroughTable(engine::Object* liveSender, Table& table, Event<TEventData>& eventData,
-                                  bool localPropagation) {
+void Dispatcher::sendThroughTable(engine::Object* liveSender, bool senderStaysInMemory, Table& table,
+                                  Event<TEventData>& eventData, bool localPropagation) {
     if (localPropagation) {
         const SenderPin pin(liveSender);
         SendFrame frame(*this, table);
@@ -489,16 +499,7 @@ void Dispatcher::sendThroughTable(engine::Object* liveSender, Table& table, Even
     }
     const uint64_t destructions = engine::Object::destructionCount();
     if (table.callsStale(destructions)) table.rebuildCalls(destructions);
-    if (table.fastType == &typeid(TEventData)) {
-        if (table.fastCalls.size() == 1) {
-            invokeFast(table.fastCalls.front(), liveSender, eventData);
-            return;
-        }
-        if (!liveSender || SenderPin::staysInMemory(*liveSender)) {
-            sendToCalls(liveSender, table, eventData, destructions);
-            return;
-        }
-    }
+    if (sendQuickly(liveSender, senderStaysInMemory, table, eventData, destructions)) return;
     const SenderPin pin(liveSender);
     SendFrame frame(*this, table);
     frame.setKeys(table.entries.size(), table.changes);

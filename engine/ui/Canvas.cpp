@@ -83,23 +83,30 @@ void Canvas::forceUpdateCanvases() {
     if (!world) return;
     // Taken out while in use, so a nested call from a layout hook fills lists of its own.
     LayoutLists lists = std::move(spareLayoutLists());
-    // Inactive canvases too: as for isRootCanvas, any canvas above makes a canvas nested. Looking
-    // the ancestors up in this list costs a few comparisons, where asking each ancestor for a
-    // canvas would test every component of it.
+    // Inactive canvases too: as for isRootCanvas, any canvas above makes a canvas nested.
     world->findObjectsOfType(lists.canvases, true);
-    lists.holders.clear();
-    for (const Canvas* canvas : lists.canvases) lists.holders.push_back(&canvas->sceneObject());
-    std::sort(lists.holders.begin(), lists.holders.end(), std::less<>{});
+    // Looking an ancestor up in the sorted holders costs a few comparisons, where asking it for a
+    // canvas would test every component of it. Sorted once, and only when a canvas has ancestors.
+    bool holdersSorted = false;
+    auto nested = [&](const Canvas& canvas) {
+        const SceneObject* parent = canvas.sceneObject().parentObject();
+        if (!parent) return false;
+        if (!holdersSorted) {
+            lists.holders.clear();
+            for (const Canvas* c : lists.canvases) lists.holders.push_back(&c->sceneObject());
+            std::sort(lists.holders.begin(), lists.holders.end(), std::less<>{});
+            holdersSorted = true;
+        }
+        for (const SceneObject* o = parent; o; o = o->parentObject())
+            if (holdsCanvas(lists.holders, o)) return true;
+        return false;
+    };
     for (Canvas* canvas : lists.canvases) {
         // A world-space tree does not follow the screen: enabling lays it out, and the rect
         // setters place what they change at once, so passing over it again would change nothing
         // (a crowd's health bars and name labels are hundreds of trees).
         if (!canvas->isAlive() || canvas->renderMode == RenderMode::WorldSpace) continue;
-        if (!canvas->sceneObject().activeInHierarchy()) continue;
-        bool root = true;
-        for (const SceneObject* o = canvas->sceneObject().parentObject(); o && root; o = o->parentObject())
-            root = !holdsCanvas(lists.holders, o);
-        if (root) canvas->layOut(true);
+        if (canvas->sceneObject().activeInHierarchy() && !nested(*canvas)) canvas->layOut(true);
     }
     spareLayoutLists() = std::move(lists);
 }

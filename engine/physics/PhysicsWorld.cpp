@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
@@ -44,6 +45,12 @@ btRigidBody* asBody(btCollisionObject* object) { return object ? btRigidBody::up
 
 ColliderEntry* entryOf(const btCollisionObject* object) {
     return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+
+bool touches(const btPersistentManifold& manifold) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
+        if (manifold.getContactPoint(p).getDistance() <= kTouchDistance) return true;
+    return false;
 }
 
 bool sameVector(const Vector3& a, const Vector3& b) { return a == b; }
@@ -106,9 +113,68 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+namespace {
+
+// A capsule whose axis lies inside a trigger box, clear of its faces, overlaps the box for sure,
+// and a touch can only go on. Bullet's test of such a pair is a penetration search, the costliest
+// one it makes, and a character inside a large zone makes it every step. So while the pair's
+// manifold already holds a touching point, the test is skipped and the manifold kept as it is:
+// triggers push nothing, and only whether they touch counts. The test runs again once the axis
+// comes near a face, so from there on the pair's points are Bullet's own.
+constexpr float kSurelyInside = 0.05f;
+
+bool axisSurelyInside(const btCapsuleShape& capsule, const btTransform& capsulePose, const btBoxShape& box,
+                      const btTransform& boxPose) {
+    btVector3 tip(0, 0, 0);
+    tip[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 limit = box.getHalfExtentsWithMargin() - btVector3(kSurelyInside, kSurelyInside, kSurelyInside);
+    for (const btVector3& end : {tip, -tip}) {
+        const btVector3 local = boxPose.invXform(capsulePose(end));
+        if (std::abs(local.x()) > limit.x() || std::abs(local.y()) > limit.y() || std::abs(local.z()) > limit.z())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct TriggerAwareDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btManifoldArray manifolds;  // reused by every pair's look at its manifold
+
+    bool touchGoesOn(const btBroadphasePair& pair) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto* ea = entryOf(a);
+        const auto* eb = entryOf(b);
+        if (!ea || !eb) return false;
+        if (!ea->trigger || a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            std::swap(a, b);
+            std::swap(ea, eb);
+        }
+        if (!ea->trigger || a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            b->getCollisionShape()->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        if (!axisSurelyInside(*static_cast<const btCapsuleShape*>(b->getCollisionShape()), b->getWorldTransform(),
+                              *static_cast<const btBoxShape*>(a->getCollisionShape()), a->getWorldTransform()))
+            return false;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            if (touches(*manifolds[i])) return true;
+        return false;
+    }
+
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        if (pair.m_algorithm && static_cast<TriggerAwareDispatcher&>(dispatcher).touchGoesOn(pair)) return;
+        defaultNearCallback(pair, dispatcher, info);
+    }
+};
+
 struct PhysicsWorld::Bullet {
+    Bullet() { dispatcher.setNearCallback(&TriggerAwareDispatcher::nearCallback); }
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerAwareDispatcher dispatcher{&configuration};
     bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfWidth, kWorldBottom, -kWorldHalfWidth),
                                  btVector3(kWorldHalfWidth, kWorldTop, kWorldHalfWidth), kMaxColliders, nullptr,
                                  /*disableRaycastAccelerator=*/true};
@@ -430,12 +496,6 @@ namespace {
 
 uint64_t pairKey(int older, int younger) {
     return static_cast<uint64_t>(static_cast<uint32_t>(older)) << 32 | static_cast<uint32_t>(younger);
-}
-
-bool touches(const btPersistentManifold& manifold) {
-    for (int p = 0; p < manifold.getNumContacts(); ++p)
-        if (manifold.getContactPoint(p).getDistance() <= kTouchDistance) return true;
-    return false;
 }
 
 }  // namespace

@@ -478,6 +478,60 @@ TEST(PhysicsSettingsTest, TheGamesDocumentNamesItsLayers) {
     EXPECT_THROW(settings.loadFile(std::string(assets) + "/settings/missing.json"), EngineError);
 }
 
+// A capsule inside a trigger box goes on touching it without Bullet's full test while its axis is
+// well inside; the touch must still begin and end exactly where the shapes meet. The box is turned
+// by 45 degrees, so a test made in the wrong frame would see the capsule inside the box where it is
+// out. Walked along the box's own x axis, an upright capsule touches while |x| < half width +
+// radius.
+TEST_F(PhysicsTest, ACapsuleInATriggerBoxTouchesExactlyWhileTheShapesMeet) {
+    constexpr float kHalfWidth = 3.0f, kRadius = 0.5f;
+    SceneObject& zone = box("Zone", {0, 0, 0}, 0, {2 * kHalfWidth, 4, 2 * kHalfWidth});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    zone.transform().setRotation(math::euler(0, 45, 0));
+    auto& events = zone.addComponent<ContactRecorder>();
+    SceneObject& walker = makeObject("Walker");
+    walker.addComponent<CapsuleCollider>().setRadius(kRadius);
+    walker.addComponent<Rigidbody>().setKinematic(true);
+    const Vector3 along = zone.transform().rotation() * Vector3(1, 0, 0);
+
+    bool inside = false;
+    std::vector<std::string> expected;
+    auto walkTo = [&](float x, float yaw, const char* what) {
+        walker.transform().setPosition(along * x);
+        walker.transform().setRotation(math::euler(0, yaw, 0));
+        fixedSteps(1);
+        const bool meets = std::abs(x) < kHalfWidth + kRadius;
+        if (meets != inside) expected.push_back(meets ? "TriggerEnter:Walker" : "TriggerExit:Walker");
+        inside = meets;
+        ASSERT_EQ(events.events, expected) << what << " at x = " << x;
+    };
+    // Inside the box's bounds but clear of the box itself (a corner of its turned square): the
+    // pair is tested and holds no touch. Then into the middle at once: the touch begins.
+    walker.transform().setPosition(Vector3(3, 0, 3));
+    fixedSteps(1);
+    ASSERT_TRUE(events.events.empty());
+    walkTo(0.0f, 0, "jumped in");
+    // Out through a face, turning as it goes, and back in; never within a hair of the face.
+    for (int i = 1; i <= 50; ++i) walkTo(0.1f * static_cast<float>(i) + 0.013f, 7.0f * static_cast<float>(i), "walking out");
+    for (int i = 50; i >= -50; --i) walkTo(0.1f * static_cast<float>(i) + 0.013f, -5.0f * static_cast<float>(i), "walking across");
+    // From deep inside straight out of the bounds, and back deep inside.
+    walkTo(0.0f, 0, "back in the middle");
+    walkTo(20.0f, 0, "jumped far out");
+    walkTo(0.0f, 0, "jumped back");
+    // The box moves off the capsule, as the activity zone follows the player.
+    for (int i = 1; i <= 45; ++i) {
+        const float offset = 0.1f * static_cast<float>(i) + 0.013f;
+        zone.transform().setPosition(-along * offset);
+        fixedSteps(1);
+        if (offset > kHalfWidth + kRadius && inside) {
+            expected.push_back("TriggerExit:Walker");
+            inside = false;
+        }
+        ASSERT_EQ(events.events, expected) << "box moved by " << offset;
+    }
+    EXPECT_FALSE(inside);
+}
+
 namespace {
 
 // Appends "self:Kind:other" for each contact callback of its object to a log shared by all.

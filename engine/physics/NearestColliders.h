@@ -37,6 +37,8 @@ public:
         return true;
     }
 
+    [[nodiscard]] size_t enough() const override { return _stopAt; }
+
     /// Colliders seen (up to `stopAt` when given).
     [[nodiscard]] size_t count() const { return _count; }
     /// The i-th nearest, or null when fewer were found.

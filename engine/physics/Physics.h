@@ -15,6 +15,7 @@
 // Queries see the world as of the last step; colliders that join the world are placed at once,
 // and `syncTransforms` places every collider at its transform now.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     virtual ~OverlapVisitor() = default;
     /// Returning false ends the search (a caller that only needs to know "two or more").
     virtual bool visit(Collider& collider) = 0;
+    /// How many colliders the visitor needs at most, when it stops at that many: the search may
+    /// end once they are found. 0: all of them.
+    [[nodiscard]] virtual size_t enough() const { return 0; }
 };
 
 class Physics {

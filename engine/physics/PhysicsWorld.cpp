@@ -186,6 +186,7 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<Bullet>()) {
     _bullet->filter.settings = &_settings;
+    _queryStack.reserve(128);  // enough for a crowded world; a deeper walk grows it once
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     // Moved static colliders update their boxes themselves (syncEntry).
     _bullet->world.setForceUpdateAllAabbs(false);
@@ -750,23 +751,6 @@ bool passes(const ColliderEntry* entry, uint32_t layerMask, QueryTriggerInteract
 
 btDbvtVolume queryBoxOf(const ColliderEntry& entry) { return btDbvtVolume::FromMM(toBt(entry.queryMin), toBt(entry.queryMax)); }
 
-// The colliders on the query's layers whose query box meets the query's box.
-struct BoxCandidates final : btDbvt::ICollide {
-    BoxCandidates(std::vector<btCollisionObject*>& into, const btDbvtVolume& box, uint32_t mask, QueryTriggerInteraction t)
-        : found(into), queryBox(box), layerMask(mask), triggers(t) {
-        found.clear();
-    }
-    std::vector<btCollisionObject*>& found;
-    btDbvtVolume queryBox;
-    uint32_t layerMask;
-    QueryTriggerInteraction triggers;
-    void Process(const btDbvtNode* leaf) override {
-        auto* object = static_cast<btCollisionObject*>(leaf->data);
-        const ColliderEntry* entry = entryOf(object);
-        if (passes(entry, layerMask, triggers) && Intersect(queryBoxOf(*entry), queryBox)) found.push_back(object);
-    }
-};
-
 struct TouchCallback final : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
@@ -808,62 +792,84 @@ void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t l
     std::sort(result.begin(), result.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
 }
 
+bool PhysicsWorld::touchesSphere(const btCollisionObject& object, const btVector3& c, float radius,
+                                 SphereProbe& probe) {
+    const btTransform& pose = object.getWorldTransform();
+    const btCollisionShape* shape = object.getCollisionShape();
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return (pose.getOrigin() - c).length() <= radius + static_cast<const btSphereShape*>(shape)->getRadius();
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 local = pose.invXform(c);
+            const btVector3 closest(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
+                                    std::clamp(local.z(), -half.z(), half.z()));
+            return (local - closest).length() <= radius;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            btVector3 axis(0, 0, 0);
+            axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+            const btVector3 local = pose.invXform(c);
+            return segmentDistance(local, -axis, axis) <= radius + capsule->getRadius();
+        }
+        default: {
+            // Other shapes ask Bullet, with a sphere object made on the query's first need.
+            if (!probe.object) {
+                probe.shape = std::make_unique<btSphereShape>(radius);
+                probe.object = std::make_unique<btCollisionObject>();
+                probe.object->setCollisionShape(probe.shape.get());
+                btTransform at;
+                at.setIdentity();
+                at.setOrigin(c);
+                probe.object->setWorldTransform(at);
+            }
+            TouchCallback touch;
+            _bullet->world.contactPairTest(probe.object.get(), const_cast<btCollisionObject*>(&object), touch);
+            return touch.touching;
+        }
+    }
+}
+
 void PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                  QueryTriggerInteraction triggers, OverlapVisitor& visitor) {
     if (radius < 0.0f) return;
     const btVector3 c = toBt(center);
-    // A nested query (from a visitor) must not refill the list this one is walking.
-    std::vector<btCollisionObject*> candidateList = std::move(_overlapCandidates);
     const btVector3 reach(radius, radius, radius);
     const btDbvtVolume box = btDbvtVolume::FromMM(c - reach, c + reach);
-    BoxCandidates candidates(candidateList, box, layerMask, triggers);
-    _bullet->queries.collideTV(_bullet->queries.m_root, box, candidates);
+    // A nested query (from a visitor) must not refill the lists this one uses.
+    std::vector<btCollisionObject*> found = std::move(_overlapFound);
+    std::vector<const btDbvtNode*> stack = std::move(_queryStack);
+    found.clear();
+    stack.clear();
 
-    std::unique_ptr<btSphereShape> probeShape;
-    std::unique_ptr<btCollisionObject> probe;
-    for (btCollisionObject* object : candidates.found) {
-        ColliderEntry* entry = entryOf(object);
-        const btTransform& pose = object->getWorldTransform();
-        const btCollisionShape* shape = object->getCollisionShape();
-        bool touching = false;
-        switch (shape->getShapeType()) {
-            case SPHERE_SHAPE_PROXYTYPE:
-                touching = (pose.getOrigin() - c).length() <= radius + static_cast<const btSphereShape*>(shape)->getRadius();
-                break;
-            case BOX_SHAPE_PROXYTYPE: {
-                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-                const btVector3 local = pose.invXform(c);
-                const btVector3 closest(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
-                                        std::clamp(local.z(), -half.z(), half.z()));
-                touching = (local - closest).length() <= radius;
-                break;
-            }
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-                btVector3 axis(0, 0, 0);
-                axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-                const btVector3 local = pose.invXform(c);
-                touching = segmentDistance(local, -axis, axis) <= radius + capsule->getRadius();
-                break;
-            }
-            default: {
-                if (!probe) {
-                    probeShape = std::make_unique<btSphereShape>(radius);
-                    probe = std::make_unique<btCollisionObject>();
-                    probe->setCollisionShape(probeShape.get());
-                    btTransform at;
-                    at.setIdentity();
-                    at.setOrigin(c);
-                    probe->setWorldTransform(at);
-                }
-                TouchCallback touch;
-                _bullet->world.contactPairTest(probe.get(), object, touch);
-                touching = touch.touching;
-            }
+    // The tree is walked as btDbvt::collideTV walks it. Colliders on the query's layers whose
+    // query box meets the query's box have their shapes tested as they come; a visitor that needs
+    // only so many (it would stop there) ends the walk once they are found. Visiting waits for the
+    // walk's end, so that a visitor may change the world.
+    const size_t enough = visitor.enough();
+    SphereProbe probe;
+    if (_bullet->queries.m_root) stack.push_back(_bullet->queries.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+            continue;
         }
-        if (touching && !visitor.visit(*entry->collider)) break;
+        auto* object = static_cast<btCollisionObject*>(node->data);
+        const ColliderEntry* entry = entryOf(object);
+        if (!passes(entry, layerMask, triggers) || !Intersect(queryBoxOf(*entry), box)) continue;
+        if (!touchesSphere(*object, c, radius, probe)) continue;
+        found.push_back(object);
+        if (found.size() == enough) break;
     }
-    _overlapCandidates = std::move(candidateList);
+    for (btCollisionObject* object : found)
+        if (!visitor.visit(*entryOf(object)->collider)) break;
+    _overlapFound = std::move(found);
+    _queryStack = std::move(stack);
 }
 
 namespace {

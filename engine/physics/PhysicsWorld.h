@@ -18,6 +18,8 @@
 
 class btCollisionObject;
 class btRigidBody;
+class btSphereShape;
+class btVector3;
 struct btDbvtNode;
 
 namespace engine {
@@ -144,10 +146,19 @@ private:
     void deliver(const PendingContact& contact);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, const PairState& pair, bool selfIsA);
     [[nodiscard]] bool reportsCollisions(const ColliderEntry& a, const ColliderEntry& b) const;
+    /// A sphere object for the shapes an overlap query asks Bullet about, made on first need.
+    struct SphereProbe {
+        std::unique_ptr<btSphereShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+    };
+    /// Whether the object's shape touches the sphere at `center` of `radius`.
+    bool touchesSphere(const btCollisionObject& object, const btVector3& center, float radius, SphereProbe& probe);
 
     std::unique_ptr<Bullet> _bullet;
-    // Broadphase candidates of the running overlap query, kept so queries reuse the storage.
-    std::vector<btCollisionObject*> _overlapCandidates;
+    // What the running overlap query found, and its walk's stack of tree nodes, kept so that
+    // queries reuse the storage.
+    std::vector<btCollisionObject*> _overlapFound;
+    std::vector<const btDbvtNode*> _queryStack;
     PhysicsSettings _settings;
     std::vector<std::unique_ptr<ColliderEntry>> _entries;
     std::vector<PairRecord> _pairs;        // touching after the last step, sorted by key

@@ -127,6 +127,19 @@ TEST_F(PhysicsTest, NearestCollidersMatchAStableSortByDistance) {
     NearestColliders<1> atLeastTwo(Vector3(0.0f), 2);
     Physics::overlapSphere(Vector3(0.0f), 4.0f, atLeastTwo, 1u << 11);
     EXPECT_EQ(atLeastTwo.count(), 2u);  // stopped at two of the many in range
+
+    // A search that stops early counts only shapes that touch the sphere, not those merely in its
+    // box: spheres in the box's corners come first in creation and stay out of the count.
+    const Vector3 far(50, 0, 50);
+    for (const float x : {-1.9f, 1.9f})
+        for (const float y : {-1.9f, 1.9f})
+            for (const float z : {-1.9f, 1.9f}) sphere("Corner", far + Vector3(x, y, z), 0.1f, 11);
+    for (size_t inRange = 1; inRange <= 3; ++inRange) {
+        sphere("Near" + std::to_string(inRange), far + Vector3(0.3f * static_cast<float>(inRange), 0, 0), 0.1f, 11);
+        NearestColliders<1> two(far, 2);
+        Physics::overlapSphere(far, 2.0f, two, 1u << 11);
+        EXPECT_EQ(two.count(), std::min<size_t>(inRange, 2)) << inRange << " in range";
+    }
 }
 
 TEST_F(PhysicsTest, NearestCollidersBreakEqualDistancesByCreation) {

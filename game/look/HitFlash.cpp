@@ -26,11 +26,16 @@ bool HitFlash::belongsTo(const engine::SceneObject* character) const {
     return false;
 }
 
+void HitFlash::start() { collectParts(); }
+
 void HitFlash::collectParts() {
-    _collected = true;
-    // Room for a model's parts (a body, its limbs, a gun) in one go: the first hit lands mid-fight.
+    _parts.clear();
     _parts.reserve(kTypicalParts);
     addParts(sceneObject());
+    // Each part gets its own material at the start rather than at the first hit, which lands
+    // mid-fight: a flash then allocates nothing. Batches go by mesh and texture, so a material of
+    // its own costs a part no draw call.
+    for (Part& part : _parts) (void)part.renderer->material();
 }
 
 void HitFlash::addParts(engine::SceneObject& object) {
@@ -45,7 +50,11 @@ void HitFlash::addParts(engine::SceneObject& object) {
 
 void HitFlash::onCharacterHit(engine::Object*, Vexlo::Event<EventData::CharacterHit>& e) {
     if (!belongsTo(e.data().character)) return;
-    if (!_collected) collectParts();
+    // Looked up again at the first hit, for parts added since the start.
+    if (!_collected) {
+        _collected = true;
+        collectParts();
+    }
     // A hit during the flash keeps the colours noted at the first one.
     if (_left <= 0.0f)
         for (Part& part : _parts)

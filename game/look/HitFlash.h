@@ -27,6 +27,7 @@ public:
 
     HitFlash();
     void onEnable() override;
+    void start() override;
     void onDisable() override;
     void update() override;
 
@@ -37,7 +38,7 @@ private:
     void onCharacterHit(engine::Object* sender, Vexlo::Event<EventData::CharacterHit>& e);
     /// True when `character` is this model's object or holds it.
     [[nodiscard]] bool belongsTo(const engine::SceneObject* character) const;
-    /// The parts and their own colours, looked up at the first hit.
+    /// The parts, each given its own material: looked up at the start and again at the first hit.
     void collectParts();
     void addParts(engine::SceneObject& object);
     void paint(float share);

@@ -1,6 +1,7 @@
 #include "engine/object/ObjectLifetime.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -18,7 +19,7 @@ void ObjectLifetime::enqueue(Object& object, float delay) {
 }
 
 void ObjectLifetime::applyPending() {
-    auto& pending = state().pending;
+    State& s = state();
     // A destruction may queue more (an onDestroy destroying another object); keep going until
     // nothing due is left. Each pass removes what it handles, so this ends.
     for (;;) {
@@ -26,15 +27,26 @@ void ObjectLifetime::applyPending() {
         // cancel out): sums of frame times such as 0.1 + 0.1 + 0.1 reach a delay of 0.3.
         constexpr double kTolerance = 1e-6;
         const double time = now() + kTolerance;
-        std::vector<std::shared_ptr<ObjectLiveness>> due;
-        auto kept = std::stable_partition(pending.begin(), pending.end(),
-                                          [&](const Pending& p) { return p.dueTime > time; });
-        for (auto it = kept; it != pending.end(); ++it) due.push_back(std::move(it->liveness));
-        pending.erase(kept, pending.end());
-        if (due.empty()) return;
-        for (auto& liveness : due) {
-            if (liveness->object) destroyNow(*liveness->object);
+        // The due ones move out in request order and the rest close up, into a list kept between
+        // calls (taken, so that a nested call gets one of its own): a destruction allocates nothing.
+        std::vector<std::shared_ptr<ObjectLiveness>> due = std::move(s.due);
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < s.pending.size(); ++i) {
+            if (s.pending[i].dueTime <= time) {
+                due.push_back(std::move(s.pending[i].liveness));
+            } else {
+                if (kept != i) s.pending[kept] = std::move(s.pending[i]);
+                ++kept;
+            }
         }
+        s.pending.erase(s.pending.begin() + static_cast<std::ptrdiff_t>(kept), s.pending.end());
+        const bool nothingDue = due.empty();
+        for (auto& liveness : due)
+            if (liveness->object) destroyNow(*liveness->object);
+        due.clear();
+        s.due = std::move(due);
+        if (nothingDue) return;
     }
 }
 

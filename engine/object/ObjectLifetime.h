@@ -31,6 +31,7 @@ private:
     };
     struct State {
         std::vector<Pending> pending;
+        std::vector<std::shared_ptr<ObjectLiveness>> due;  // applyPending's list, kept for reuse
         std::function<double()> clock;
     };
     static State& state();

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+std::pmr::memory_resource& detail::taskMemory() {
+    static auto* pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
 namespace {
 TaskScheduler* g_scheduler = nullptr;
 
@@ -85,7 +90,7 @@ TaskHandle TaskScheduler::start(Component& owner, Task task) {
         Log::warning("[Task] Task couldn't be started because the game object '" + owner.name() + "' is inactive!");
         return {};
     }
-    auto state = std::make_shared<TaskState>();
+    auto state = std::allocate_shared<TaskState>(std::pmr::polymorphic_allocator<TaskState>(&detail::taskMemory()));
     state->owner = owner.liveness();
     state->root = std::move(task);
     state->root.handle().promise().state = state.get();

@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,14 @@ namespace engine {
 
 class Component;
 struct TaskState;
+
+namespace detail {
+/// Memory for coroutine frames and task records, kept for reuse: a task started in play takes
+/// the memory of one that ended, so a burst of fire or a timer allocates nothing once the game
+/// has run a while. One pool serves every thread (matches may run side by side), and it is never
+/// destroyed, so that a frame released while the program ends still finds it.
+std::pmr::memory_resource& taskMemory();
+}  // namespace detail
 
 class [[nodiscard]] Task {
 public:
@@ -53,6 +62,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
+        static void* operator new(std::size_t size) { return detail::taskMemory().allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::taskMemory().deallocate(frame, size);
+        }
     };
 
     /// Awaiting a task runs it as a child of the awaiting task; its exception reaches the parent.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/object/ObjectLifetime.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
@@ -240,6 +241,46 @@ TEST_F(LifecycleTest, DelayedAndImmediateDestructionOfComponents) {
 
     Object::destroyImmediate(&o.transform());  // refused: the transform goes with its object
     EXPECT_TRUE(log().containsFragment("Destroying the transform of 'o' is not permitted"));
+}
+
+/// Destroys `next` at once when it is destroyed itself.
+struct ChainProbe : Probe {
+    Object* next = nullptr;
+    void onDestroy() override {
+        Probe::onDestroy();
+        if (next) Object::destroy(next);
+    }
+};
+
+TEST_F(LifecycleTest, DelayedDestructionsComeDueInRequestOrderAndTheRestWait) {
+    SceneObject& o = makeObject("o");
+    auto add = [&](const std::string& label) -> ChainProbe& {
+        auto& p = o.addComponent<ChainProbe>();
+        p.label = label;
+        p.journal = &journal;
+        return p;
+    };
+    ChainProbe &a = add("a"), &b = add("b"), &c = add("c"), &d = add("d"), &e = add("e");
+    d.next = &e;  // one that comes due destroys another: the same frame handles it
+    Object::destroy(&a, 0.3f);
+    Object::destroy(&b, 0.1f);
+    Object::destroy(&c, 0.2f);
+    Object::destroy(&d, 0.1f);
+    journal.clear();
+    auto destroyed = [&] {
+        Strings out;
+        for (const std::string& line : journal)
+            if (line.ends_with(".onDestroy")) out.push_back(line);
+        return out;
+    };
+    step(8, 0.02f);  // 0.16 s
+    EXPECT_EQ(destroyed(), (Strings{"b.onDestroy", "d.onDestroy", "e.onDestroy"}));
+    step(5, 0.02f);  // 0.26 s
+    EXPECT_EQ(destroyed(), (Strings{"b.onDestroy", "d.onDestroy", "e.onDestroy", "c.onDestroy"}));
+    EXPECT_EQ(ObjectLifetime::pendingCount(), 1u);
+    step(5, 0.02f);
+    EXPECT_EQ(destroyed().back(), "a.onDestroy");
+    EXPECT_EQ(ObjectLifetime::pendingCount(), 0u);
 }
 
 /// Waits `delay` seconds in a task and notes the frame it resumed in.

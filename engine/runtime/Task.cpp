@@ -10,9 +10,23 @@
 
 namespace engine {
 
+// AddressSanitizer builds allocate every frame anew, so that a frame used after its task ended
+// is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_TASK_MEMORY_UNPOOLED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_TASK_MEMORY_UNPOOLED 1
+#endif
+#endif
+
 std::pmr::memory_resource& detail::taskMemory() {
+#ifdef ENGINE_TASK_MEMORY_UNPOOLED
+    return *std::pmr::new_delete_resource();
+#else
     static auto* pool = new std::pmr::synchronized_pool_resource();
     return *pool;
+#endif
 }
 
 namespace {

@@ -171,6 +171,19 @@ struct TriggerAwareDispatcher final : btCollisionDispatcher {
     }
 };
 
+// Each step Bullet sets the box of every awake object again. Only the bodies it moves need that:
+// the others were placed by the sync before the step (which set their boxes the same way), and
+// Bullet leaves them where they are.
+struct SyncedDynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->isActive() && !object->isStaticOrKinematicObject()) updateSingleAabb(object);
+        }
+    }
+};
+
 struct PhysicsWorld::Bullet {
     Bullet() { dispatcher.setNearCallback(&TriggerAwareDispatcher::nearCallback); }
     btDefaultCollisionConfiguration configuration;
@@ -180,7 +193,7 @@ struct PhysicsWorld::Bullet {
                                  /*disableRaycastAccelerator=*/true};
     btDbvt queries;  // leaves: boxes around the colliders' shapes, fattened (kQuerySlack)
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SyncedDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 };
 

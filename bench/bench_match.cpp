@@ -5,7 +5,9 @@
 // and a night that does not end. The first seconds of a night are quiet (bots walk towards each
 // other, few shots fly), so each run first plays into the fight and then times a fixed number of
 // frames per iteration, with a fixed number of iterations: every measured frame is steady
-// fighting (bots circle, aim and fire, projectiles fly and hit) whatever the run length.
+// fighting (bots circle, aim and fire, projectiles fly and hit) whatever the run length. Each
+// night also reports its shots and hits per bot and second: bots fire about as often in every
+// crowd, but in a dense one far more shots find someone, and a hit costs more than a miss.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "apps/arena/PlaySession.h"
 #include "apps/arena/StartScene.h"
 #include "core/Dispatcher.h"
+#include "core/EventSubscriptions.h"
 #include "core/VexloExtensions.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -28,6 +31,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
+#include "game/shared/EventData.h"
 #include "game/shared/Events.h"
 
 namespace {
@@ -44,6 +48,25 @@ void send(engine::Component& sender, const char* name) {
     Vexlo::Event<engine::Object*> e(name, nullptr);
     Vexlo::VexloExtensions::dispatchEvent(engine::Ref<engine::Component>(&sender), e);
 }
+
+/// Counts the fight's shots and hits, so that the cost of a frame can be read against how much
+/// fighting it holds: in a dense crowd more shots find someone.
+class FightCounter : public engine::Component {
+public:
+    long shots = 0;
+    long hits = 0;
+    FightCounter() {
+        _subscriptions.on(Events::GUN_FIRED, this, &FightCounter::onGunFired)
+            .on(Events::CHARACTER_HIT, this, &FightCounter::onCharacterHit);
+    }
+    void onEnable() override { _subscriptions.subscribe(*this); }
+    void onDisable() override { _subscriptions.unsubscribe(); }
+
+private:
+    void onGunFired(engine::Object*, Vexlo::Event<EventData::GunFired>&) { ++shots; }
+    void onCharacterHit(engine::Object*, Vexlo::Event<EventData::CharacterHit>&) { ++hits; }
+    Vexlo::EventSubscriptions _subscriptions;
+};
 
 /// The bench level in place and its match started, stepped until the first night runs.
 void startNight(engine::Engine& engine, const std::string& fixture) {
@@ -66,6 +89,7 @@ void nightFrames(benchmark::State& state, const std::string& fixture) {
     {
         engine::Engine engine;
         startNight(engine, fixture);
+        auto& fight = engine::SceneObject::create("FightCounter").addComponent<FightCounter>();
         const uint64_t allocationsBefore = bench::allocationCount();
         for (auto _ : state)
             for (int i = 0; i < kFramesPerIteration; ++i) engine.step(kStep);
@@ -75,6 +99,9 @@ void nightFrames(benchmark::State& state, const std::string& fixture) {
         const double bots = static_cast<double>(engine.world().findObjectsWithTag("Enemy").size());
         state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
         state.counters["bots"] = bots;
+        const double botSeconds = frames * kStep * bots;
+        state.counters["shots/bot/s"] = static_cast<double>(fight.shots) / botSeconds;
+        state.counters["hits/bot/s"] = static_cast<double>(fight.hits) / botSeconds;
         // Seconds per frame and per bot and frame (shown in the time unit's scale by the reporter).
         state.counters["frame"] = benchmark::Counter(kFramesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
                                                                                benchmark::Counter::kInvert);

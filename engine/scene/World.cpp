@@ -231,11 +231,13 @@ void World::bury(std::unique_ptr<SceneObject> object) { _buriedObjects.push_back
 void World::bury(std::unique_ptr<Component> component) { _buriedComponents.push_back(std::move(component)); }
 
 void World::freeBuried() {
-    // Freeing runs no hooks, so nothing new is buried meanwhile.
-    std::vector<std::unique_ptr<SceneObject>> objects = std::move(_buriedObjects);
-    std::vector<std::unique_ptr<Component>> components = std::move(_buriedComponents);
-    _buriedObjects.clear();
-    _buriedComponents.clear();
+    // Freeing runs no hooks, so nothing new is buried meanwhile; were anything buried, it would
+    // wait in the emptied lists for the next call. The lists keep their room between frames, so
+    // a frame with destructions allocates none for them.
+    std::swap(_buriedObjects, _freeingObjects);
+    std::swap(_buriedComponents, _freeingComponents);
+    _freeingComponents.clear();  // first, while the objects they came from still exist
+    _freeingObjects.clear();
 }
 
 }  // namespace engine

@@ -161,6 +161,9 @@ private:
     std::unordered_set<const SceneObject*> _deferredSet;
     std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
     std::vector<std::unique_ptr<Component>> _buriedComponents;
+    // What freeBuried is freeing; swapped with the lists above, so both keep their room.
+    std::vector<std::unique_ptr<SceneObject>> _freeingObjects;
+    std::vector<std::unique_ptr<Component>> _freeingComponents;
 };
 
 /// Defers lifecycle calls for its scope (see World::beginDeferredLifecycle).

@@ -514,7 +514,8 @@ TEST_F(PhysicsTest, ACapsuleInATriggerBoxTouchesExactlyWhileTheShapesMeet) {
         walker.transform().setRotation(math::euler(0, yaw, 0));
         fixedSteps(1);
         const bool meets = std::abs(x) < kHalfWidth + kRadius;
-        if (meets != inside) expected.push_back(meets ? "TriggerEnter:Walker" : "TriggerExit:Walker");
+        if (meets && !inside) expected.emplace_back("TriggerEnter:Walker");
+        if (!meets && inside) expected.emplace_back("TriggerExit:Walker");
         inside = meets;
         ASSERT_EQ(events.events, expected) << what << " at x = " << x;
     };

@@ -1,8 +1,6 @@
 #include "engine/runtime/Task.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -29,25 +27,6 @@ std::pmr::memory_resource& detail::taskMemory() {
     static auto* pool = new std::pmr::synchronized_pool_resource();
     return *pool;
 #endif
-}
-
-namespace {
-// Room in front of each frame for its size, keeping the frame aligned as operator new would.
-constexpr std::size_t kFrameHeader = alignof(std::max_align_t);
-}  // namespace
-
-void* detail::allocateTaskFrame(std::size_t size) {
-    auto* block = static_cast<std::byte*>(taskMemory().allocate(kFrameHeader + size));
-    std::memcpy(block, &size, sizeof size);
-    return block + kFrameHeader;
-}
-
-void detail::releaseTaskFrame(void* frame) noexcept {
-    if (!frame) return;
-    std::byte* block = static_cast<std::byte*>(frame) - kFrameHeader;
-    std::size_t size = 0;
-    std::memcpy(&size, block, sizeof size);
-    taskMemory().deallocate(block, kFrameHeader + size);
 }
 
 namespace {

@@ -39,10 +39,6 @@ namespace detail {
 /// has run a while. One pool serves every thread (matches may run side by side), and it is never
 /// destroyed, so that a frame released while the program ends still finds it.
 std::pmr::memory_resource& taskMemory();
-/// A coroutine frame of `size` bytes from taskMemory(), and its release. A frame notes its size
-/// itself: the size a compiler passes to a frame's sized delete need not be the one it allocated.
-void* allocateTaskFrame(std::size_t size);
-void releaseTaskFrame(void* frame) noexcept;
 }  // namespace detail
 
 class [[nodiscard]] Task {
@@ -66,8 +62,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
-        static void* operator new(std::size_t size) { return detail::allocateTaskFrame(size); }
-        static void operator delete(void* frame) noexcept { detail::releaseTaskFrame(frame); }
+        static void* operator new(std::size_t size) { return detail::taskMemory().allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::taskMemory().deallocate(frame, size);
+        }
     };
 
     /// Awaiting a task runs it as a child of the awaiting task; its exception reaches the parent.

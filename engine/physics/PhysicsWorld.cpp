@@ -476,7 +476,9 @@ void PhysicsWorld::step() {
     if (_bullet->world.getGravity() != gravity) _bullet->world.setGravity(gravity);
     _bullet->world.stepSimulation(Time::fixedDeltaTime(), 0);
 
-    // Dynamic bodies write their motion back to their transforms.
+    // Dynamic bodies write their motion back to their transforms, and their query boxes follow
+    // the broadphase boxes the step gave them (over their sweep). Bullet set no other collider's
+    // box (SyncedDynamicsWorld): the sync already refreshed those.
     for (auto& entry : _entries) {
         if (!entry->dynamic || !entry->object) continue;
         const btTransform& pose = entry->object->getWorldTransform();
@@ -487,11 +489,8 @@ void PhysicsWorld::step() {
         // Read back what the transform holds, so that rounding does not look like a teleport.
         entry->position = t.parent() ? t.position() : t.localPosition();
         entry->rotation = t.parent() ? t.rotation() : t.localRotation();
+        if (entry->object->isActive()) refreshQueryLeaf(*entry, false);
     }
-    // The step set the broadphase box of every active collider again (a dynamic body's to its
-    // sweep over the step); the others keep theirs.
-    for (auto& entry : _entries)
-        if (entry->object && entry->object->isActive()) refreshQueryLeaf(*entry, false);
     _bullet->queries.optimizeIncremental(1);
     gatherContacts();
 }

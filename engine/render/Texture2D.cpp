@@ -33,6 +33,13 @@ std::shared_ptr<Texture2D> Texture2D::loadImage(const std::filesystem::path& pat
                    "; drawing a placeholder instead.");
         return placeholder();
     }
+    // A header without a number where the width goes (a PNM one) decodes as no pixels at all.
+    if (width < 1 || height < 1) {
+        stbi_image_free(data);
+        Log::error("[Texture2D] Cannot load the image '" + path.string() + "': it has " + std::to_string(width) +
+                   " x " + std::to_string(height) + " pixels; drawing a placeholder instead.");
+        return placeholder();
+    }
     auto texture = std::make_shared<Texture2D>(width, height, Color::clear(), path.stem().string());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -689,6 +689,11 @@ TEST_F(BadRenderInputTest, AMissingOrBrokenImageIsNamedAndReplacedByAPlaceholder
     std::ofstream(dataDir() / "broken.png") << "not a picture";
     EXPECT_EQ(Texture2D::loadImage(dataDir() / "broken.png")->width(), 8);
     EXPECT_TRUE(log().containsFragment("broken.png"));
+
+    // A PNM header whose width is not a number decodes as an image of no pixels.
+    std::ofstream(dataDir() / "empty.png") << "P6z662666666";
+    EXPECT_EQ(Texture2D::loadImage(dataDir() / "empty.png")->width(), 8);
+    EXPECT_TRUE(log().containsFragment("empty.png"));
 }
 
 TEST_F(BadRenderInputTest, AnImageClaimingAHugeSizeIsRefusedBeforeItsPixelsAreDecoded) {

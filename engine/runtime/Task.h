@@ -36,8 +36,10 @@ struct TaskState;
 namespace detail {
 /// Memory for coroutine frames and task records, kept for reuse: a task started in play takes
 /// the memory of one that ended, so a burst of fire or a timer allocates nothing once the game
-/// has run a while. One pool serves every thread (matches may run side by side), and it is never
-/// destroyed, so that a frame released while the program ends still finds it.
+/// has run a while. Tasks run on the main thread (matches simulated side by side are processes of
+/// their own); the pool is the synchronized kind all the same, which costs little, so that a task
+/// dropped on another thread cannot corrupt it. It is never destroyed, so that a frame released
+/// while the program ends still finds it.
 std::pmr::memory_resource& taskMemory();
 }  // namespace detail
 
